@@ -1,0 +1,35 @@
+#ifndef KV_ANIMATION_H
+#define KV_ANIMATION_H
+
+#include "Vector.h"
+
+namespace kv {
+
+class Sprite;
+
+/// An object's place in a shared sprite: which frame shows next and how far
+/// the slowdown has counted. A slowdown count of -1 freezes the animation.
+class Animation {
+public:
+    Animation() = default;
+
+    /// Attaches a sprite and restarts at frame 0; the slowdown count is kept.
+    void setSprite(const Sprite *sprite);
+    const Sprite *getSprite() const;
+    int getIndex() const;
+    void setIndex(int index);
+    int getSlowdownCount() const;
+    void setSlowdownCount(int count);
+
+    /// Draws the current frame at position and advances: -1 without a sprite.
+    int draw(Vector position);
+
+private:
+    const Sprite *sprite = nullptr;
+    int index = 0;
+    int slowdownCount = 0;
+};
+
+} // namespace kv
+
+#endif

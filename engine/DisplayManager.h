@@ -1,0 +1,87 @@
+#ifndef KV_DISPLAY_MANAGER_H
+#define KV_DISPLAY_MANAGER_H
+
+#include "Color.h"
+#include "Manager.h"
+#include "Vector.h"
+
+#include <SFML/Graphics.hpp>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+/// Owns the window and turns the engine's grid of character cells into pixels.
+/// Every cell is an opaque black background with one bold glyph on it.
+class DisplayManager : public kv::Manager {
+public:
+    static DisplayManager &instance();
+    ~DisplayManager() override;
+
+    /// Opens the window and loads the font: 0, or -1 when either fails.
+    /// A second call while a window exists changes nothing.
+    int start() override;
+
+    /// Closes the window.
+    void stop() override;
+
+    /// Draws one cell at a world position in cells: -1 without a window.
+    int drawChar(kv::Vector position, char ch, kv::Color color);
+
+    /// Draws a string on one row, centred on position.
+    void drawText(kv::Vector position, const std::string &text, kv::Color color);
+
+    /// Shows the frame drawn so far, then clears the window to black.
+    void present();
+
+    /// Puts the cells drawn since the last flush into the window's back buffer.
+    /// present() does this itself; tests call it to read a frame before it is shown.
+    void flush();
+
+    /// The window, or null before start() and after stop().
+    sf::RenderWindow *getWindow() const;
+
+    void setCellScale(float scale);
+    float getCellScale() const;
+
+    int getColumns() const;
+    int getRows() const;
+    float getGridPixelWidth() const;
+    float getGridPixelHeight() const;
+    float getCellWidth() const;
+    float getCellHeight() const;
+
+    /// Batched drawing (the default) sends a frame's cells in a few draw calls;
+    /// without it every cell costs two. Both paint the same pixels.
+    void setBatching(bool batching);
+    bool isBatching() const;
+
+    /// Draw calls made for the last presented frame.
+    int getDrawCallCount() const;
+
+private:
+    DisplayManager();
+
+    void drawCellDirectly(float x, float y, float cellWidth, float cellHeight, char ch, const sf::Color &color);
+    void queueCell(float x, float y, float cellWidth, float cellHeight, char ch, const sf::Color &color);
+    void queueQuad(const sf::Texture &texture, sf::FloatRect area, sf::FloatRect textureArea, const sf::Color &color);
+
+    struct Batch {
+        const sf::Texture *texture;
+        std::size_t first;
+        std::size_t count;
+    };
+
+    sf::Font font;
+    std::unique_ptr<sf::RenderWindow> window;
+    float cellScale = 1.0f;
+    bool batching = true;
+    std::unique_ptr<sf::RectangleShape> background;
+    std::unique_ptr<sf::Text> glyph;
+    std::vector<sf::Vertex> vertices;
+    std::vector<Batch> batches;
+    int drawCalls = 0;
+    int lastFrameDrawCalls = 0;
+};
+
+#endif

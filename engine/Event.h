@@ -1,0 +1,28 @@
+#ifndef KV_EVENT_H
+#define KV_EVENT_H
+
+#include <string>
+
+namespace kv {
+
+/// Type string of a plain event. The event types mix "-" and "::" on purpose:
+/// receivers compare the exact strings.
+inline const std::string UNDEFINED_EVENT = "kv-undefined";
+
+/// Base of every event. An object receives events through Object::handleEvent,
+/// recognises them by getType() and then downcasts to the class the type names.
+class Event {
+public:
+    Event();
+    virtual ~Event();
+
+    std::string getType() const;
+    void setType(const std::string &type);
+
+private:
+    std::string type;
+};
+
+} // namespace kv
+
+#endif

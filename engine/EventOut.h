@@ -1,0 +1,19 @@
+#ifndef KV_EVENT_OUT_H
+#define KV_EVENT_OUT_H
+
+#include "Event.h"
+
+namespace kv {
+
+inline const std::string OUT_EVENT = "kv::out";
+
+/// Sent to an object whose move takes it out of the world boundary.
+/// The game also sends it to every object as a signal.
+class EventOut : public Event {
+public:
+    EventOut();
+};
+
+} // namespace kv
+
+#endif

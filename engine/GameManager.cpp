@@ -1,0 +1,110 @@
+#include "GameManager.h"
+
+#include "Clock.h"
+#include "DisplayManager.h"
+#include "EventStep.h"
+#include "InputManager.h"
+#include "LogManager.h"
+#include "Object.h"
+#include "ObjectList.h"
+#include "Platform.h"
+#include "WorldManager.h"
+
+#include <csignal>
+
+namespace kv {
+
+namespace {
+constexpr int TIMER_RESOLUTION_MS = 1;
+volatile std::sig_atomic_t stopRequested = 0;
+
+void requestStop(int) { stopRequested = 1; }
+} // namespace
+
+GameManager &GameManager::instance()
+{
+    static GameManager manager;
+    return manager;
+}
+
+GameManager::GameManager() { setType("GameManager"); }
+
+GameManager::~GameManager() = default;
+
+int GameManager::start()
+{
+    LogManager::instance().start();
+    if (beginTimerResolution(TIMER_RESOLUTION_MS) != 0)
+        return -1;
+    DisplayManager::instance().start();
+    InputManager::instance().start();
+    WorldManager::instance().start();
+    return Manager::start();
+}
+
+void GameManager::stop()
+{
+    WorldManager::instance().stop();
+    LogManager::instance().stop();
+    finished = true;
+    endTimerResolution(TIMER_RESOLUTION_MS);
+    Manager::stop();
+}
+
+void GameManager::run()
+{
+    Clock clock;
+    while (!isFinished()) {
+        clock.restart();
+        runFrame();
+        const int elapsedMs = clock.elapsed() / 1000;
+        sleepMilliseconds(sleepTimeAfter(elapsedMs));
+    }
+}
+
+void GameManager::runFrame()
+{
+    ++stepCount;
+    sendStepToAll();
+    InputManager::instance().pollInput();
+    WorldManager::instance().update();
+    WorldManager::instance().draw();
+    DisplayManager::instance().present();
+}
+
+int GameManager::sleepTimeAfter(int elapsedMs) const
+{
+    // A reading across a change of month runs backwards; such a frame sleeps
+    // at most one frame time rather than a meaningless length.
+    const int sleep = frameTime - elapsedMs;
+    if (sleep < 0)
+        return 0;
+    return sleep > frameTime ? frameTime : sleep;
+}
+
+void GameManager::sendStepToAll()
+{
+    const EventStep step(stepCount);
+    const ObjectList objects = WorldManager::instance().getAllObjects();
+    for (int i = 0; i < objects.getCount(); ++i)
+        objects.at(i)->handleEvent(&step);
+}
+
+void GameManager::setFinished(bool value) { finished = value; }
+
+bool GameManager::isFinished() const { return finished || stopRequested; }
+
+int GameManager::getFrameTime() const { return frameTime; }
+
+int GameManager::getStepCount() const { return stepCount; }
+
+void GameManager::stopOnSignals()
+{
+    struct sigaction action {};
+    action.sa_handler = requestStop;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+}
+
+} // namespace kv

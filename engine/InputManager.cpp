@@ -1,0 +1,131 @@
+#include "InputManager.h"
+
+#include "DisplayManager.h"
+#include "EventMouse.h"
+#include "Object.h"
+#include "ObjectList.h"
+#include "SfmlCompat.h"
+#include "WorldManager.h"
+
+namespace kv {
+
+namespace {
+
+// Numeric values of sf::Keyboard::Key, the same in SFML 2.5 and 3.
+enum SfmlKey {
+    SFML_A = 0, SFML_Z = 25, SFML_NUM0 = 26, SFML_NUM1 = 27, SFML_NUM9 = 35,
+    SFML_ESCAPE = 36, SFML_LCONTROL = 37, SFML_LSHIFT = 38, SFML_RCONTROL = 41, SFML_RSHIFT = 42,
+    SFML_COMMA = 49, SFML_PERIOD = 50, SFML_SLASH = 52, SFML_GRAVE = 54, SFML_EQUAL = 55,
+    SFML_SPACE = 57, SFML_ENTER = 58, SFML_TAB = 60, SFML_SUBTRACT = 68,
+    SFML_LEFT = 71, SFML_DOWN = 74, SFML_F1 = 85, SFML_F12 = 96, SFML_PAUSE = 100,
+};
+
+KeyCode offset(KeyCode first, int steps) { return static_cast<KeyCode>(static_cast<int>(first) + steps); }
+
+KeyCode mapSingleKey(int code)
+{
+    switch (code) {
+    case SFML_NUM0: return KeyCode::Digit0;
+    case SFML_ESCAPE: return KeyCode::Escape;
+    case SFML_LCONTROL: return KeyCode::LeftCtrl;
+    case SFML_LSHIFT: return KeyCode::LeftShift;
+    case SFML_RCONTROL: return KeyCode::RightCtrl;
+    case SFML_RSHIFT: return KeyCode::RightShift;
+    case SFML_COMMA: return KeyCode::Comma;
+    case SFML_PERIOD: return KeyCode::Period;
+    case SFML_SLASH: return KeyCode::Slash;
+    case SFML_EQUAL: return KeyCode::Plus;
+    case SFML_SPACE: return KeyCode::Space;
+    case SFML_ENTER: return KeyCode::Enter;
+    case SFML_TAB: return KeyCode::Tab;
+    case SFML_SUBTRACT: return KeyCode::Minus;
+    case SFML_PAUSE: return KeyCode::Pause;
+    default: return KeyCode::Undefined;
+    }
+}
+
+} // namespace
+
+InputManager &InputManager::instance()
+{
+    static InputManager manager;
+    return manager;
+}
+
+InputManager::InputManager() { setType("InputManager"); }
+
+InputManager::~InputManager() = default;
+
+int InputManager::start()
+{
+    DisplayManager &display = DisplayManager::instance();
+    if (!display.isStarted())
+        return -1;
+    display.getWindow()->setKeyRepeatEnabled(false);
+    return Manager::start();
+}
+
+void InputManager::stop()
+{
+    if (sf::RenderWindow *window = DisplayManager::instance().getWindow())
+        window->setKeyRepeatEnabled(true);
+    Manager::stop();
+}
+
+KeyCode InputManager::mapKey(int code, bool shiftDown)
+{
+    if (code >= SFML_A && code <= SFML_Z)
+        return offset(KeyCode::A, code - SFML_A);
+    if (code >= SFML_NUM1 && code <= SFML_NUM9)
+        return offset(KeyCode::Digit1, code - SFML_NUM1);
+    if (code >= SFML_LEFT && code <= SFML_DOWN)
+        return offset(KeyCode::ArrowLeft, code - SFML_LEFT);
+    if (code >= SFML_F1 && code <= SFML_F12)
+        return offset(KeyCode::F1, code - SFML_F1);
+    if (code == SFML_GRAVE)
+        return shiftDown ? KeyCode::Tilde : KeyCode::Undefined;
+    return mapSingleKey(code);
+}
+
+void InputManager::pollInput()
+{
+    sf::RenderWindow *window = DisplayManager::instance().getWindow();
+    if (!window)
+        return;
+    sfml::WindowEvent event;
+    while (sfml::pollEvent(*window, event)) {
+        switch (event.kind) {
+        case sfml::WindowEvent::Kind::KeyPressed:
+        case sfml::WindowEvent::Kind::KeyReleased: {
+            // Shift is asked only for the grave key, at the moment its event is handled.
+            const bool shift = event.keyCode == SFML_GRAVE && (sfml::isShiftDown(true) || sfml::isShiftDown(false));
+            EventKeyboard keyboard;
+            keyboard.setKey(mapKey(event.keyCode, shift));
+            keyboard.setKeyAction(event.kind == sfml::WindowEvent::Kind::KeyPressed ? KeyAction::Pressed
+                                                                                      : KeyAction::Released);
+            sendToAll(keyboard);
+            break;
+        }
+        case sfml::WindowEvent::Kind::MouseMoved:
+        case sfml::WindowEvent::Kind::MouseButtonPressed: {
+            EventMouse mouse;
+            mouse.setMouseAction(event.kind == sfml::WindowEvent::Kind::MouseMoved ? MouseAction::Moved
+                                                                                   : MouseAction::Clicked);
+            mouse.setMousePosition(Vector(static_cast<float>(event.x), static_cast<float>(event.y)));
+            sendToAll(mouse);
+            break;
+        }
+        case sfml::WindowEvent::Kind::Other:
+            break;
+        }
+    }
+}
+
+void InputManager::sendToAll(const Event &event)
+{
+    const ObjectList objects = WorldManager::instance().getAllObjects();
+    for (int i = 0; i < objects.getCount(); ++i)
+        objects.at(i)->handleEvent(&event);
+}
+
+} // namespace kv

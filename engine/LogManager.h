@@ -1,0 +1,41 @@
+#ifndef KV_LOG_MANAGER_H
+#define KV_LOG_MANAGER_H
+
+#include "Manager.h"
+
+#include <cstdio>
+
+namespace kv {
+
+/// Name of the log file, relative to the working directory.
+inline constexpr const char *LOG_FILE_NAME = "kavrin.log";
+
+/// Appends printf-style messages to the log file.
+class LogManager : public Manager {
+public:
+    static LogManager &instance();
+    ~LogManager() override;
+
+    /// Opens the log file for appending: 0 on success, -1 on failure.
+    int start() override;
+
+    /// Writes the shut-down line and closes the file.
+    void stop() override;
+
+    /// When on, every message is flushed right after it is written.
+    void setAutoFlush(bool autoFlush);
+
+    /// Formats a message (at most 1023 characters kept) and appends it.
+    /// Returns the count written, or -1 when no file is open.
+    int log(const char *format, ...) __attribute__((format(printf, 2, 3)));
+
+private:
+    LogManager() = default;
+
+    bool autoFlush = false;
+    std::FILE *file = nullptr;
+};
+
+} // namespace kv
+
+#endif

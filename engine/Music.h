@@ -1,0 +1,39 @@
+#ifndef KV_MUSIC_H
+#define KV_MUSIC_H
+
+#include <SFML/Audio.hpp>
+
+#include <string>
+
+namespace kv {
+
+/// A piece of music streamed from its file while it plays.
+class Music {
+public:
+    Music();
+
+    Music(const Music &) = delete;
+    Music &operator=(const Music &) = delete;
+
+    /// Opens the file for streaming: 0, or -1 with a message on standard error.
+    int loadMusic(const std::string &file);
+
+    void setLabel(const std::string &label);
+    std::string getLabel() const;
+
+    /// Starts the music, looping or not.
+    void play(bool loop = true);
+
+    void pause();
+
+    /// True while the music is playing.
+    bool isPlaying() const;
+
+private:
+    sf::Music music;
+    std::string label;
+};
+
+} // namespace kv
+
+#endif

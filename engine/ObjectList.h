@@ -1,0 +1,41 @@
+#ifndef KV_OBJECT_LIST_H
+#define KV_OBJECT_LIST_H
+
+namespace kv {
+
+class Object;
+
+/// Most objects a list holds: the world's capacity.
+inline constexpr int OBJECT_LIST_CAPACITY = 1000;
+
+/// A fixed-capacity list of object pointers, copied whole by value.
+/// It does not own its objects.
+class ObjectList {
+public:
+    ObjectList();
+
+    /// Appends the pointer; does nothing when the list is full.
+    void insert(Object *object);
+
+    /// Removes the first occurrence, keeping the order of the rest.
+    void remove(Object *object);
+
+    void clear();
+    int getCount() const;
+    bool isEmpty() const;
+    bool isFull() const;
+
+    /// The entry at an index; null outside 0 .. count - 1.
+    Object *at(int index) const;
+
+    /// True when the pointer is in the list.
+    bool contains(const Object *object) const;
+
+private:
+    int count;
+    Object *items[OBJECT_LIST_CAPACITY];
+};
+
+} // namespace kv
+
+#endif

@@ -1,0 +1,33 @@
+#ifndef KV_PLATFORM_H
+#define KV_PLATFORM_H
+
+namespace kv {
+
+/// The UTC wall-clock fields the game clock is built from.
+struct SystemTime {
+    int dayOfMonth = 1;
+    int hour = 0;
+    int minute = 0;
+    int second = 0;
+    int millisecond = 0;
+};
+
+/// Reads the current UTC date and time, to the millisecond.
+SystemTime readSystemTime();
+
+/// Suspends the calling thread for a whole number of milliseconds; 0 yields.
+void sleepMilliseconds(int milliseconds);
+
+/// Asks for a scheduler timer resolution in milliseconds: 0 when granted.
+/// Sleeps are already precise to well under a millisecond here, so it always is.
+int beginTimerResolution(int milliseconds);
+
+/// Releases a resolution asked for with beginTimerResolution: 0 on success.
+int endTimerResolution(int milliseconds);
+
+/// True when a window system can be reached (on X11: the display opens).
+bool windowSystemAvailable();
+
+} // namespace kv
+
+#endif

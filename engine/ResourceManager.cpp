@@ -1,0 +1,267 @@
+#include "ResourceManager.h"
+
+#include "LogManager.h"
+#include "Sprite.h"
+
+#include <cctype>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <iostream>
+#include <memory>
+
+namespace kv {
+
+namespace {
+
+struct ColorName {
+    const char *name;
+    Color color;
+};
+
+const ColorName COLOR_NAMES[] = {
+    {"black", Color::Black}, {"red", Color::Red},         {"green", Color::Green}, {"yellow", Color::Yellow},
+    {"blue", Color::Blue},   {"magenta", Color::Magenta}, {"cyan", Color::Cyan},   {"white", Color::White},
+};
+
+/// Reads one line; a carriage return before the line feed is not part of it.
+bool readLine(std::istream &in, std::string &line)
+{
+    if (!std::getline(in, line))
+        return false;
+    if (!line.empty() && line.back() == '\r')
+        line.pop_back();
+    return true;
+}
+
+/// Reads a number the way atoi does, but saturates instead of overflowing.
+int leadingNumber(const std::string &text)
+{
+    std::size_t i = 0;
+    while (i < text.size() && std::isspace(static_cast<unsigned char>(text[i])))
+        ++i;
+    bool negative = false;
+    if (i < text.size() && (text[i] == '+' || text[i] == '-'))
+        negative = text[i++] == '-';
+    long long value = 0;
+    for (; i < text.size() && std::isdigit(static_cast<unsigned char>(text[i])); ++i) {
+        value = value * 10 + (text[i] - '0');
+        if (value > static_cast<long long>(INT_MAX) + 1)
+            value = static_cast<long long>(INT_MAX) + 1;
+    }
+    if (negative)
+        return static_cast<int>(-value < INT_MIN ? INT_MIN : -value);
+    return static_cast<int>(value > INT_MAX ? INT_MAX : value);
+}
+
+bool colorFromName(const std::string &name, Color &color)
+{
+    for (const ColorName &entry : COLOR_NAMES) {
+        if (name == entry.name) {
+            color = entry.color;
+            return true;
+        }
+    }
+    return false;
+}
+
+struct SpriteHeader {
+    int frameCount = 0;
+    int width = 0;
+    int height = 0;
+    int slowdown = 0;
+    Color color = Color::White;
+};
+
+/// Reads one header number: false when the line is missing or below minimum.
+bool readNumber(std::istream &in, int minimum, int &value)
+{
+    std::string line;
+    if (!readLine(in, line))
+        return false;
+    value = leadingNumber(line);
+    return value >= minimum;
+}
+
+void reportHeaderError(const char *message, const std::string &file)
+{
+    std::cerr << message << file << std::endl;
+}
+
+bool readHeader(std::istream &in, const std::string &file, SpriteHeader &header)
+{
+    if (!readNumber(in, 1, header.frameCount)) {
+        reportHeaderError("Error: Invalid frame count in file ", file);
+        return false;
+    }
+    if (!readNumber(in, 1, header.width)) {
+        reportHeaderError("Error: Invalid width in file ", file);
+        return false;
+    }
+    if (!readNumber(in, 1, header.height)) {
+        reportHeaderError("Error: Invalid height in file ", file);
+        return false;
+    }
+    if (!readNumber(in, 0, header.slowdown)) {
+        reportHeaderError("Error: Invalid slowdown value in file ", file);
+        return false;
+    }
+    std::string colorLine;
+    if (!readLine(in, colorLine)) {
+        reportHeaderError("Error: Missing color value in file ", file);
+        return false;
+    }
+    if (!colorFromName(colorLine, header.color)) {
+        reportHeaderError("Error: Invalid color in file ", file);
+        return false;
+    }
+    return true;
+}
+
+/// Reads the rows of every frame into the sprite. The rows are read as they
+/// come, so a header that promises more than the file holds costs nothing.
+bool readFrames(std::istream &in, const SpriteHeader &header, Sprite &sprite)
+{
+    const std::size_t width = static_cast<std::size_t>(header.width);
+    std::string row;
+    for (int f = 0; f < header.frameCount; ++f) {
+        std::string characters;
+        for (int r = 0; r < header.height; ++r) {
+            if (!readLine(in, row) || row.size() != width)
+                return false;
+            characters += row;
+        }
+        if (f == header.frameCount - 1 && readLine(in, row))
+            return false;
+        sprite.addFrame(Frame(header.width, header.height, characters));
+    }
+    return true;
+}
+
+} // namespace
+
+ResourceManager &ResourceManager::instance()
+{
+    static ResourceManager manager;
+    return manager;
+}
+
+ResourceManager::ResourceManager()
+{
+    setType("ResourceManager");
+    for (Sprite *&sprite : sprites)
+        sprite = nullptr;
+}
+
+ResourceManager::~ResourceManager()
+{
+    for (int i = 0; i < spriteCount; ++i)
+        delete sprites[i];
+}
+
+int ResourceManager::start()
+{
+    spriteCount = 0;
+    return Manager::start();
+}
+
+void ResourceManager::stop()
+{
+    for (int i = 0; i < spriteCount; ++i) {
+        delete sprites[i];
+        sprites[i] = nullptr;
+    }
+    spriteCount = 0;
+    Manager::stop();
+}
+
+int ResourceManager::loadSprite(const std::string &file, const std::string &label)
+{
+    if (spriteCount == MAX_SPRITES)
+        return -1;
+    std::ifstream in(file);
+    if (!in.is_open()) {
+        std::cout << "FAILED TO OPEN FILE" << std::flush;
+        return -1;
+    }
+    std::cout << "OPEN FILE" << std::endl;
+
+    SpriteHeader header;
+    if (!readHeader(in, file, header))
+        return -1;
+    auto sprite = std::make_unique<Sprite>(header.frameCount);
+    sprite->setWidth(header.width);
+    sprite->setHeight(header.height);
+    sprite->setSlowdown(header.slowdown);
+    sprite->setColor(header.color);
+    if (!readFrames(in, header, *sprite))
+        return -1;
+
+    sprite->setLabel(label);
+    sprites[spriteCount++] = sprite.release();
+    return 0;
+}
+
+Sprite *ResourceManager::getSprite(const std::string &label) const
+{
+    for (int i = 0; i < spriteCount; ++i)
+        if (sprites[i]->getLabel() == label)
+            return sprites[i];
+    return nullptr;
+}
+
+int ResourceManager::getSpriteCount() const { return spriteCount; }
+
+int ResourceManager::loadSound(const std::string &file, const std::string &label)
+{
+    if (soundCount == MAX_SOUNDS) {
+        LogManager::instance().log("Sound array full.");
+        return -1;
+    }
+    if (sounds[soundCount].loadSound(file) == -1) {
+        LogManager::instance().log("Unable to load from file");
+        return -1;
+    }
+    sounds[soundCount++].setLabel(label);
+    return 0;
+}
+
+Sound *ResourceManager::getSound(const std::string &label)
+{
+    for (int i = 0; i < soundCount; ++i)
+        if (sounds[i].getLabel() == label)
+            return &sounds[i];
+    return nullptr;
+}
+
+int ResourceManager::getSoundCount() const { return soundCount; }
+
+int ResourceManager::loadMusic(const std::string &file, const std::string &label)
+{
+    if (label.empty()) {
+        LogManager::instance().log("Empty label is not allowed for Music.");
+        return -1;
+    }
+    if (musicCount >= MAX_MUSIC) {
+        LogManager::instance().log("Music array full.");
+        return -1;
+    }
+    if (music[musicCount].loadMusic(file) == -1) {
+        LogManager::instance().log("Unable to load music from file.");
+        return -1;
+    }
+    music[musicCount++].setLabel(label);
+    return 0;
+}
+
+Music *ResourceManager::getMusic(const std::string &label)
+{
+    for (int i = 0; i < musicCount; ++i)
+        if (music[i].getLabel() == label)
+            return &music[i];
+    return nullptr;
+}
+
+int ResourceManager::getMusicCount() const { return musicCount; }
+
+} // namespace kv

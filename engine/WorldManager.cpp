@@ -1,0 +1,183 @@
+#include "WorldManager.h"
+
+#include "DisplayManager.h"
+#include "EventCollision.h"
+#include "EventOut.h"
+#include "Object.h"
+#include "ViewObject.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+constexpr float MOVE_THRESHOLD = 0.001f;
+constexpr int DRAWN_ALTITUDES = 4;
+} // namespace
+
+WorldManager &WorldManager::instance()
+{
+    static WorldManager manager;
+    return manager;
+}
+
+WorldManager::WorldManager()
+{
+    setType("WorldManager");
+    const DisplayManager &display = DisplayManager::instance();
+    view = Box(Vector(0, 0), static_cast<float>(display.getColumns()), static_cast<float>(display.getRows()));
+}
+
+WorldManager::~WorldManager() = default;
+
+int WorldManager::start()
+{
+    allObjects.clear();
+    marked.clear();
+    return Manager::start();
+}
+
+void WorldManager::stop()
+{
+    // Destructors may create objects (the hero leaves a game-over screen and
+    // explosions behind), so keep going until the world is really empty.
+    while (!allObjects.isEmpty()) {
+        const ObjectList snapshot = allObjects;
+        for (int i = 0; i < snapshot.getCount(); ++i) {
+            Object *object = snapshot.at(i);
+            if (object && allObjects.contains(object))
+                delete object;
+        }
+    }
+    // Objects taken out of the world but never deleted are still ours to free.
+    while (!detached.empty())
+        delete detached.back();
+    marked.clear();
+    Manager::stop();
+}
+
+void WorldManager::addObject(Object *object) { allObjects.insert(object); }
+
+void WorldManager::removeObject(Object *object)
+{
+    if (!allObjects.contains(object))
+        return;
+    allObjects.remove(object);
+    detached.push_back(object);
+}
+
+void WorldManager::forgetObject(Object *object)
+{
+    allObjects.remove(object);
+    detached.erase(std::remove(detached.begin(), detached.end(), object), detached.end());
+}
+
+bool WorldManager::isDetached(const Object *object) const
+{
+    return std::find(detached.begin(), detached.end(), object) != detached.end();
+}
+
+ObjectList WorldManager::getAllObjects() const { return allObjects; }
+
+void WorldManager::markForDeletion(Object *object)
+{
+    if (!marked.contains(object))
+        marked.insert(object);
+}
+
+void WorldManager::update()
+{
+    deleteMarkedObjects();
+    moveAllObjects();
+}
+
+void WorldManager::deleteMarkedObjects()
+{
+    // The count is read anew each time: destructors may mark more objects.
+    for (int i = 0; i < marked.getCount(); ++i) {
+        Object *object = marked.at(i);
+        if (object)
+            delete object;
+    }
+    marked.clear();
+}
+
+void WorldManager::moveAllObjects()
+{
+    // Objects created by handlers during the loop are appended and moved too.
+    for (int i = 0; i < allObjects.getCount(); ++i) {
+        Object *object = allObjects.at(i);
+        const Vector position = object->getPosition();
+        const Vector next(object->getDirection().x * object->getSpeed() + position.x,
+                          object->getDirection().y * object->getSpeed() + position.y);
+        if (std::fabs(next.x - position.x) > MOVE_THRESHOLD || std::fabs(next.y - position.y) > MOVE_THRESHOLD)
+            moveObject(object, next);
+    }
+}
+
+ObjectList WorldManager::getCollisions(const Object *object, Vector where) const
+{
+    ObjectList found;
+    const Box box = worldBoxAt(object, where);
+    const int count = allObjects.getCount();
+    for (int i = 0; i < count && !found.isFull(); ++i) {
+        Object *other = allObjects.at(i);
+        if (other == object || other->getSolidness() == Solidness::Intangible)
+            continue;
+        if (boxesOverlap(box, worldBoxAt(other, other->getPosition())))
+            found.insert(other);
+    }
+    return found;
+}
+
+bool WorldManager::resolveCollisions(Object *object, Vector where)
+{
+    const ObjectList colliding = getCollisions(object, where);
+    bool allowed = true;
+    for (int i = 0; i < colliding.getCount(); ++i) {
+        Object *other = colliding.at(i);
+        EventCollision event(object, other, where);
+        object->handleEvent(&event);
+        other->handleEvent(&event);
+        // Read after both handlers: either may have changed its solidness.
+        if (object->getSolidness() == Solidness::Solid && other->getSolidness() == Solidness::Solid)
+            allowed = false;
+    }
+    return allowed;
+}
+
+int WorldManager::moveObject(Object *object, Vector where)
+{
+    if (object->getSolidness() != Solidness::Intangible && !resolveCollisions(object, where))
+        return -1;
+
+    const Box oldBox = worldBoxAt(object, object->getPosition());
+    object->setPosition(where);
+    const Box newBox = worldBoxAt(object, where);
+    if (boxesOverlap(oldBox, boundary) && !boxesOverlap(newBox, boundary)) {
+        EventOut event;
+        object->handleEvent(&event);
+    }
+    return 0;
+}
+
+void WorldManager::draw()
+{
+    for (int altitude = 0; altitude < DRAWN_ALTITUDES; ++altitude) {
+        for (int i = 0; i < allObjects.getCount(); ++i) {
+            Object *object = allObjects.at(i);
+            const bool inLayerAndView = object->getAltitude() == altitude
+                && boxesOverlap(worldBoxAt(object, object->getPosition()), view);
+            if (inLayerAndView || dynamic_cast<ViewObject *>(object))
+                object->draw();
+        }
+    }
+}
+
+Box WorldManager::getBoundary() const { return boundary; }
+void WorldManager::setBoundary(Box newBoundary) { boundary = newBoundary; }
+Box WorldManager::getView() const { return view; }
+void WorldManager::setView(Box newView) { view = newView; }
+
+} // namespace kv

@@ -1,0 +1,82 @@
+#ifndef KV_WORLD_MANAGER_H
+#define KV_WORLD_MANAGER_H
+
+#include "Box.h"
+#include "Manager.h"
+#include "ObjectList.h"
+#include "Vector.h"
+
+#include <vector>
+
+namespace kv {
+
+class Object;
+
+/// Holds every object: deletes the marked ones, moves all by their velocity with
+/// collision and boundary events, draws them layer by layer, and answers
+/// collision queries.
+class WorldManager : public Manager {
+public:
+    static WorldManager &instance();
+    ~WorldManager() override;
+
+    /// Empties both lists: 0.
+    int start() override;
+
+    /// Deletes every object, also those that destructors create meanwhile.
+    void stop() override;
+
+    /// Registers an object; nothing when the world is full. Called by Object only.
+    void addObject(Object *object);
+
+    /// Takes an object out of the world without deleting it. The world still
+    /// frees it: when it is marked for deletion, or at the latest at stop().
+    void removeObject(Object *object);
+
+    /// Forgets a destroyed object wherever the world held it. Called by ~Object only.
+    void forgetObject(Object *object);
+
+    /// True for an object taken out of the world and not yet deleted.
+    bool isDetached(const Object *object) const;
+
+    /// A copy of the list of all objects, in registration order.
+    ObjectList getAllObjects() const;
+
+    /// Queues an object for deletion at the next update; marking twice is harmless.
+    void markForDeletion(Object *object);
+
+    /// Deletes the marked objects, then moves every object.
+    void update();
+
+    /// Draws altitudes 0 to 3 in order, culled against the view; view objects in every pass.
+    void draw();
+
+    /// The objects, other than object and never intangible, that object would overlap at where.
+    ObjectList getCollisions(const Object *object, Vector where) const;
+
+    /// Moves object to where with collisions: 0 when moved, -1 when a solid refused it.
+    int moveObject(Object *object, Vector where);
+
+    Box getBoundary() const;
+    void setBoundary(Box boundary);
+    Box getView() const;
+    void setView(Box view);
+
+private:
+    WorldManager();
+
+    void deleteMarkedObjects();
+    void moveAllObjects();
+    /// Sends the collision events of a move: false when a solid pair refused it.
+    bool resolveCollisions(Object *object, Vector where);
+
+    Box boundary;
+    Box view;
+    ObjectList allObjects;
+    ObjectList marked;
+    std::vector<Object *> detached;
+};
+
+} // namespace kv
+
+#endif

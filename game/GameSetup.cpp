@@ -1,0 +1,5 @@
+#include "GameSetup.h"
+
+void loadResources() {}
+
+void populateWorld() {}

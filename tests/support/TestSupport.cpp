@@ -1,0 +1,184 @@
+#include "TestSupport.h"
+
+#include "EventCollision.h"
+#include "EventKeyboard.h"
+#include "EventMouse.h"
+#include "EventStep.h"
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <dirent.h>
+#include <fstream>
+#include <iostream>
+#include <sstream>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace kvtest {
+
+ScratchDir::ScratchDir()
+{
+    char cwd[4096];
+    if (getcwd(cwd, sizeof cwd))
+        previous = cwd;
+    char pattern[] = "/tmp/kv-test-XXXXXX";
+    const char *made = mkdtemp(pattern);
+    if (!made) {
+        ADD_FAILURE() << "cannot make a scratch directory";
+        return;
+    }
+    dir = made;
+    if (chdir(dir.c_str()) != 0)
+        ADD_FAILURE() << "cannot enter " << dir;
+}
+
+ScratchDir::~ScratchDir()
+{
+    if (!previous.empty() && chdir(previous.c_str()) != 0)
+        std::perror("chdir");
+    if (!dir.empty()) {
+        const std::string command = "chmod -R u+w '" + dir + "' && rm -rf '" + dir + "'";
+        if (std::system(command.c_str()) != 0)
+            std::perror("rm");
+    }
+}
+
+const std::string &ScratchDir::path() const { return dir; }
+
+void ScratchDir::write(const std::string &name, const std::string &content) const
+{
+    std::ofstream out(dir + "/" + name, std::ios::binary);
+    out << content;
+}
+
+std::string ScratchDir::read(const std::string &name) const
+{
+    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+}
+
+void ScratchDir::linkRunFiles() const
+{
+    DIR *run = opendir(runDir().c_str());
+    if (!run) {
+        ADD_FAILURE() << "no run directory at " << runDir();
+        return;
+    }
+    while (dirent *entry = readdir(run)) {
+        const std::string name = entry->d_name;
+        if (name == "." || name == ".." || name == "kavrin.log")
+            continue;
+        const std::string from = runDir() + "/" + name;
+        const std::string to = dir + "/" + name;
+        if (symlink(from.c_str(), to.c_str()) != 0)
+            ADD_FAILURE() << "cannot link " << name;
+    }
+    closedir(run);
+}
+
+std::string runDir() { return KV_RUN_DIR; }
+
+std::vector<Seen> &journal()
+{
+    static std::vector<Seen> seen;
+    return seen;
+}
+
+std::vector<int> &destroyed()
+{
+    static std::vector<int> ids;
+    return ids;
+}
+
+Recorder::Recorder(const std::string &type) { setType(type); }
+
+Recorder::~Recorder()
+{
+    destroyed().push_back(getId());
+    if (onDestroy)
+        onDestroy(*this);
+}
+
+int Recorder::handleEvent(const kv::Event *event)
+{
+    Seen seen;
+    seen.objectId = getId();
+    seen.type = event->getType();
+    if (seen.type == kv::KEYBOARD_EVENT) {
+        const auto *keyboard = static_cast<const kv::EventKeyboard *>(event);
+        seen.key = static_cast<int>(keyboard->getKey());
+        seen.action = static_cast<int>(keyboard->getKeyAction());
+    } else if (seen.type == kv::MOUSE_EVENT) {
+        const auto *mouse = static_cast<const kv::EventMouse *>(event);
+        seen.action = static_cast<int>(mouse->getMouseAction());
+        seen.key = mouse->getMouseButton();
+        seen.x = mouse->getMousePosition().x;
+        seen.y = mouse->getMousePosition().y;
+    } else if (seen.type == kv::STEP_EVENT) {
+        seen.step = static_cast<const kv::EventStep *>(event)->getStepCount();
+    } else if (seen.type == kv::COLLISION_EVENT) {
+        const auto *collision = static_cast<const kv::EventCollision *>(event);
+        seen.movingId = collision->getMovingObject()->getId();
+        seen.otherId = collision->getOtherObject()->getId();
+        seen.x = collision->getPosition().x;
+        seen.y = collision->getPosition().y;
+    }
+    journal().push_back(seen);
+    if (onEvent)
+        onEvent(*this, event);
+    return 1;
+}
+
+int Recorder::draw()
+{
+    ++drawCount;
+    Seen seen;
+    seen.objectId = getId();
+    seen.type = "draw";
+    journal().push_back(seen);
+    return kv::Object::draw();
+}
+
+namespace {
+std::string readAll(std::FILE *file)
+{
+    std::string text;
+    std::rewind(file);
+    char buffer[4096];
+    size_t n;
+    while ((n = std::fread(buffer, 1, sizeof buffer, file)) > 0)
+        text.append(buffer, n);
+    return text;
+}
+} // namespace
+
+Captured capture(const std::function<void()> &body)
+{
+    std::fflush(stdout);
+    std::fflush(stderr);
+    std::FILE *outFile = std::tmpfile();
+    std::FILE *errFile = std::tmpfile();
+    const int savedOut = dup(1);
+    const int savedErr = dup(2);
+    dup2(fileno(outFile), 1);
+    dup2(fileno(errFile), 2);
+    body();
+    std::cout.flush();
+    std::cerr.flush();
+    std::fflush(stdout);
+    std::fflush(stderr);
+    dup2(savedOut, 1);
+    dup2(savedErr, 2);
+    close(savedOut);
+    close(savedErr);
+    Captured result{readAll(outFile), readAll(errFile)};
+    std::fclose(outFile);
+    std::fclose(errFile);
+    return result;
+}
+
+} // namespace kvtest

@@ -1,0 +1,84 @@
+#ifndef KV_TEST_SUPPORT_H
+#define KV_TEST_SUPPORT_H
+
+#include "Event.h"
+#include "Object.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+/// A fresh temporary directory made the working directory for the life of
+/// the object; the old working directory comes back and the directory goes.
+class ScratchDir {
+public:
+    ScratchDir();
+    ~ScratchDir();
+    ScratchDir(const ScratchDir &) = delete;
+    ScratchDir &operator=(const ScratchDir &) = delete;
+
+    const std::string &path() const;
+
+    /// Writes a file in the directory, byte for byte.
+    void write(const std::string &name, const std::string &content) const;
+
+    /// Reads a file of the directory; empty when it is missing.
+    std::string read(const std::string &name) const;
+
+    /// Links every file of the game's run directory into this one.
+    void linkRunFiles() const;
+
+private:
+    std::string dir;
+    std::string previous;
+};
+
+/// The build's run directory: the program and its run-time files.
+std::string runDir();
+
+/// One event as a recording object saw it.
+struct Seen {
+    int objectId;
+    std::string type;
+    int key = -1;    // keyboard: key code
+    int action = -1; // keyboard or mouse action
+    float x = 0, y = 0; // mouse position, or collision position
+    int step = 0;
+    int movingId = -1, otherId = -1;
+};
+
+/// Everything every recording object has seen, in order.
+std::vector<Seen> &journal();
+
+/// An object that writes every event it receives into the journal, and runs
+/// an optional reaction, so tests can watch delivery order and side effects.
+class Recorder : public kv::Object {
+public:
+    explicit Recorder(const std::string &type = "Recorder");
+    ~Recorder() override;
+
+    int handleEvent(const kv::Event *event) override;
+    int draw() override;
+
+    /// Runs on every event after it is recorded.
+    std::function<void(Recorder &, const kv::Event *)> onEvent;
+    /// Runs in the destructor.
+    std::function<void(Recorder &)> onDestroy;
+    int drawCount = 0;
+};
+
+/// Ids of the recording objects destroyed so far, in order.
+std::vector<int> &destroyed();
+
+/// Runs a callable with standard output and error captured.
+struct Captured {
+    std::string out;
+    std::string err;
+};
+Captured capture(const std::function<void()> &body);
+
+} // namespace kvtest
+
+#endif
