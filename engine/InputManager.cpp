@@ -87,8 +87,39 @@ KeyCode InputManager::mapKey(int code, bool shiftDown)
     return mapSingleKey(code);
 }
 
+void InputManager::injectKey(KeyCode key, KeyAction action)
+{
+    injected.push_back(Injected{true, key, action, MouseAction::Undefined, Vector()});
+}
+
+void InputManager::injectMouse(MouseAction action, Vector position)
+{
+    injected.push_back(Injected{false, KeyCode::Undefined, KeyAction::Undefined, action, position});
+}
+
+void InputManager::deliverInjected()
+{
+    // Handlers may inject more; those wait for the next poll.
+    std::vector<Injected> pending;
+    pending.swap(injected);
+    for (const Injected &entry : pending) {
+        if (entry.isKey) {
+            EventKeyboard keyboard;
+            keyboard.setKey(entry.key);
+            keyboard.setKeyAction(entry.keyAction);
+            sendToAll(keyboard);
+        } else {
+            EventMouse mouse;
+            mouse.setMouseAction(entry.mouseAction);
+            mouse.setMousePosition(entry.position);
+            sendToAll(mouse);
+        }
+    }
+}
+
 void InputManager::pollInput()
 {
+    deliverInjected();
     sf::RenderWindow *window = DisplayManager::instance().getWindow();
     if (!window)
         return;

@@ -2,7 +2,10 @@
 #define KV_INPUT_MANAGER_H
 
 #include "EventKeyboard.h"
+#include "EventMouse.h"
 #include "Manager.h"
+
+#include <vector>
 
 namespace kv {
 
@@ -20,8 +23,16 @@ public:
     /// Gives the window its key repeat back.
     void stop() override;
 
-    /// Delivers every pending window event, in arrival order.
+    /// Delivers every pending event, in arrival order: injected ones first,
+    /// then the window's.
     void pollInput();
+
+    /// Queues a key event for the next pollInput(), as if the window had
+    /// reported it. Replays, tools and tests drive the game this way.
+    void injectKey(KeyCode key, KeyAction action);
+
+    /// Queues a mouse event for the next pollInput().
+    void injectMouse(MouseAction action, Vector position);
 
     /// The engine key for a numeric SFML key code, as a key press reports it.
     /// The grave key needs the shift state: Tilde with shift held, else Undefined.
@@ -30,7 +41,17 @@ public:
 private:
     InputManager();
 
+    void deliverInjected();
     static void sendToAll(const Event &event);
+
+    struct Injected {
+        bool isKey;
+        KeyCode key;
+        KeyAction keyAction;
+        MouseAction mouseAction;
+        Vector position;
+    };
+    std::vector<Injected> injected;
 };
 
 } // namespace kv

@@ -41,20 +41,25 @@ int WorldManager::start()
 void WorldManager::stop()
 {
     // Destructors may create objects (the hero leaves a game-over screen and
-    // explosions behind), so keep going until the world is really empty.
-    while (!allObjects.isEmpty()) {
-        const ObjectList snapshot = allObjects;
-        for (int i = 0; i < snapshot.getCount(); ++i) {
-            Object *object = snapshot.at(i);
-            if (object && allObjects.contains(object))
-                delete object;
-        }
+    // explosions behind, an arrow an explosion), so go on until nothing is left.
+    while (!allObjects.isEmpty() || !detached.empty()) {
+        deleteAllRegistered();
+        // Objects taken out of the world but never deleted are still ours to free.
+        while (!detached.empty())
+            delete detached.back();
     }
-    // Objects taken out of the world but never deleted are still ours to free.
-    while (!detached.empty())
-        delete detached.back();
     marked.clear();
     Manager::stop();
+}
+
+void WorldManager::deleteAllRegistered()
+{
+    const ObjectList snapshot = allObjects;
+    for (int i = 0; i < snapshot.getCount(); ++i) {
+        Object *object = snapshot.at(i);
+        if (object && allObjects.contains(object))
+            delete object;
+    }
 }
 
 void WorldManager::addObject(Object *object) { allObjects.insert(object); }

@@ -66,6 +66,7 @@ private:
     WorldManager();
 
     void deleteMarkedObjects();
+    void deleteAllRegistered();
     void moveAllObjects();
     /// Sends the collision events of a move: false when a solid pair refused it.
     bool resolveCollisions(Object *object, Vector where);
