@@ -1,5 +1,74 @@
 #include "GameSetup.h"
 
-void loadResources() {}
+#include "GameStart.h"
 
-void populateWorld() {}
+#include "ResourceManager.h"
+
+namespace {
+
+enum class Kind { Sprite, Sound, Music };
+
+struct Resource {
+    Kind kind;
+    const char *label;
+    const char *file;
+};
+
+// Labels and file names differ in places ("win1" is "win.txt"); both are exact.
+const Resource RESOURCES[] = {
+    {Kind::Sprite, "skeleton", "skeleton.txt"},
+    {Kind::Sprite, "mole-right", "mole-right.txt"},
+    {Kind::Sprite, "background", "background.txt"},
+    {Kind::Sprite, "hero-extend", "hero-extend.txt"},
+    {Kind::Sprite, "win1", "win.txt"},
+    {Kind::Sprite, "mole", "mole.txt"},
+    {Kind::Sprite, "arrow", "arrow.txt"},
+    {Kind::Sprite, "hero-crouch", "hero-crouch.txt"},
+    {Kind::Sprite, "hero-squat", "hero-squat.txt"},
+    {Kind::Sprite, "bar", "bar.txt"},
+    {Kind::Sprite, "barPower", "barPower.txt"},
+    {Kind::Sprite, "checkpoint", "checkpoint.txt"},
+    {Kind::Sprite, "ledge", "ledge.txt"},
+    {Kind::Sprite, "wall", "wall.txt"},
+    {Kind::Sprite, "saucer", "saucer-spr.txt"},
+    {Kind::Sprite, "bat", "bat.txt"},
+    {Kind::Sprite, "ground", "ground.txt"},
+    {Kind::Sprite, "hero", "hero.txt"},
+    {Kind::Sprite, "bullet", "bullet-spr.txt"},
+    {Kind::Sprite, "explosion", "explosion-spr.txt"},
+    {Kind::Sprite, "gamestart", "gamestart-spr.txt"},
+    {Kind::Sprite, "gameover", "gameover-spr.txt"},
+    {Kind::Sound, "fire", "fire.wav"},
+    {Kind::Sound, "explode", "explode.wav"},
+    {Kind::Sound, "nuke", "nuke.wav"},
+    {Kind::Sound, "jump", "jump-sound.wav"},
+    {Kind::Sound, "footsteps", "footsteps.wav"},
+    {Kind::Sound, "chargeUp", "chargeUp.wav"},
+    {Kind::Sound, "win", "win.wav"},
+    {Kind::Sound, "fall", "fall.wav"},
+    {Kind::Sound, "game over", "game-over.wav"},
+    {Kind::Sound, "scream", "scream.wav"},
+    {Kind::Sound, "boom", "boom.wav"},
+    {Kind::Music, "wind", "wind.wav"},
+    {Kind::Music, "start music", "start-music.wav"},
+    {Kind::Music, "igm", "In-game-music.wav"},
+    {Kind::Music, "menu", "menu-music.wav"},
+};
+
+} // namespace
+
+// A resource that fails to load is reported by the resource manager and is
+// simply absent afterwards; loading goes on.
+void loadResources()
+{
+    kv::ResourceManager &resources = kv::ResourceManager::instance();
+    for (const Resource &resource : RESOURCES) {
+        switch (resource.kind) {
+        case Kind::Sprite: resources.loadSprite(resource.file, resource.label); break;
+        case Kind::Sound: resources.loadSound(resource.file, resource.label); break;
+        case Kind::Music: resources.loadMusic(resource.file, resource.label); break;
+        }
+    }
+}
+
+void populateWorld() { new GameStart; }

@@ -1,0 +1,3 @@
+#include "GameOver.h"
+
+GameOver::GameOver() : EndScreen("GameOver", "gameover", "scream") {}

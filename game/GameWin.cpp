@@ -1,0 +1,3 @@
+#include "GameWin.h"
+
+GameWin::GameWin() : EndScreen("GameWin", "win1", "win") {}

@@ -1,0 +1,3 @@
+#include "Ground.h"
+
+Ground::Ground() : Terrain("ground", "Ground") {}

@@ -1,0 +1,3 @@
+#include "Ledge.h"
+
+Ledge::Ledge() : Terrain("ledge", "Ground") {}

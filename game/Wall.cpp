@@ -1,0 +1,3 @@
+#include "Wall.h"
+
+Wall::Wall() : Terrain("wall", "Wall") {}

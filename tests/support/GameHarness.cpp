@@ -1,0 +1,117 @@
+#include "GameHarness.h"
+
+#include "Bar.h"
+#include "GameSetup.h"
+#include "Hero.h"
+
+#include "GameManager.h"
+#include "InputManager.h"
+#include "LogManager.h"
+
+#include <cstdlib>
+
+namespace kvtest {
+
+GameHarness::GameHarness()
+{
+    scratch.linkRunFiles();
+    // Game tests run without a window, whatever display the shell offers,
+    // and without a sound card.
+    unsetenv("DISPLAY");
+    setenv("ALSOFT_DRIVERS", "null", 0);
+    kv::WorldManager::instance().setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
+    kv::GameManager::instance().start();
+    kv::LogManager::instance().setAutoFlush(true);
+    loadResources();
+}
+
+GameHarness::~GameHarness() { stop(); }
+
+void GameHarness::populate() { populateWorld(); }
+
+void GameHarness::startPlaying()
+{
+    populate();
+    press(kv::KeyCode::P);
+    frame();
+    release(kv::KeyCode::P);
+    frame();
+}
+
+Hero *GameHarness::addHero(kv::Vector where)
+{
+    Bar *bar = new Bar;
+    bar->setSolidness(kv::Solidness::Intangible);
+    bar->setPosition(kv::Vector(where.x, where.y - 14));
+    Hero *hero = new Hero;
+    hero->setPosition(where);
+    return hero;
+}
+
+void GameHarness::frame(int count)
+{
+    for (int i = 0; i < count; ++i)
+        kv::GameManager::instance().runFrame();
+}
+
+int GameHarness::frameUntil(const std::function<bool()> &done, int maxFrames)
+{
+    for (int i = 0; i < maxFrames; ++i) {
+        if (done())
+            return i;
+        frame();
+    }
+    return done() ? maxFrames : -1;
+}
+
+void GameHarness::press(kv::KeyCode key) { kv::InputManager::instance().injectKey(key, kv::KeyAction::Pressed); }
+
+void GameHarness::release(kv::KeyCode key) { kv::InputManager::instance().injectKey(key, kv::KeyAction::Released); }
+
+void GameHarness::hold(kv::KeyCode key, int frames)
+{
+    press(key);
+    frame(frames);
+    release(key);
+}
+
+void GameHarness::stop()
+{
+    if (stopped)
+        return;
+    stopped = true;
+    kv::GameManager::instance().stop();
+}
+
+std::string GameHarness::log() const { return scratch.read(kv::LOG_FILE_NAME); }
+
+const ScratchDir &GameHarness::dir() const { return scratch; }
+
+std::vector<kv::Object *> allObjects()
+{
+    const kv::ObjectList list = kv::WorldManager::instance().getAllObjects();
+    std::vector<kv::Object *> objects;
+    for (int i = 0; i < list.getCount(); ++i)
+        objects.push_back(list.at(i));
+    return objects;
+}
+
+std::vector<kv::Object *> objectsOfType(const std::string &type)
+{
+    std::vector<kv::Object *> found;
+    for (kv::Object *object : allObjects()) {
+        if (object->getType() == type)
+            found.push_back(object);
+    }
+    return found;
+}
+
+kv::Object *firstOfType(const std::string &type)
+{
+    const std::vector<kv::Object *> found = objectsOfType(type);
+    return found.empty() ? nullptr : found.front();
+}
+
+int countOfType(const std::string &type) { return static_cast<int>(objectsOfType(type).size()); }
+
+} // namespace kvtest
