@@ -1,0 +1,325 @@
+// The real program, end to end: started as a player starts it, typed on with
+// real key events, judged by the pixels of its window, its console output and
+// its log file.
+
+#include "Color.h"
+#include "ProgramRunner.h"
+#include "TestSupport.h"
+
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <ostream>
+#include <string>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace {
+
+using kvtest::ProgramRunner;
+using kvtest::Region;
+using kvtest::RunOptions;
+using kvtest::Screenshot;
+
+// Generous bounds: every wait polls and returns as soon as the program is
+// there, so they only matter when something is wrong. They leave room for an
+// ASan build on a busy machine, where a frame can take 150 ms instead of 33.
+constexpr int WINDOW_TIMEOUT_MS = 30000;
+constexpr int SCREEN_TIMEOUT_MS = 20000;
+constexpr int EXIT_TIMEOUT_MS = 30000;
+// Two dozen frames at ~30 per second.
+constexpr int TWO_DOZEN_FRAMES_MS = 800;
+
+int colour(kv::Color c) { return static_cast<int>(c); }
+
+/// Pixels of a block of world cells at scale 1.0 (cells of 6.4 x 16 pixels),
+/// columns left to right and rows top to bottom included.
+Region cells(float left, float top, float right, float bottom)
+{
+    constexpr float CELL_WIDTH = 6.4f, CELL_HEIGHT = 16.0f;
+    return {static_cast<int>(std::floor(left * CELL_WIDTH)), static_cast<int>(std::floor(top * CELL_HEIGHT)),
+            static_cast<int>(std::ceil((right + 1) * CELL_WIDTH)),
+            static_cast<int>(std::ceil((bottom + 1) * CELL_HEIGHT))};
+}
+
+// The start picture: 104 x 28 cells centred on (55, 40).
+const Region START_PICTURE = cells(3, 26, 106, 53);
+// Everything above the start picture.
+const Region ABOVE_START_PICTURE = {0, 0, 700, 400};
+// The heads-up display's two rows of 1.4-scale cells (22.4 pixels high), kept
+// clear of the walls that run down both edges of the window.
+const Region HEADS_UP = {20, 20, 680, 70};
+// The first level's ground, 140 x 2 cells centred on (70, 80).
+const Region GROUND = cells(0, 79, 108, 80);
+// The two halves of the game-over picture, 84 x 14 cells centred on (50, 50).
+const Region GAME_OVER_LEFT = cells(8, 43, 49, 56);
+const Region GAME_OVER_RIGHT = cells(50, 43, 91, 56);
+
+bool showsStartScreen(const Screenshot &shot)
+{
+    return shot.count(START_PICTURE, colour(kv::Color::Cyan)) > 1000 && shot.countLit(ABOVE_START_PICTURE) == 0;
+}
+
+bool showsFirstLevel(const Screenshot &shot)
+{
+    return shot.count(shot.all(), colour(kv::Color::Cyan)) == 0
+        && shot.count(HEADS_UP, colour(kv::Color::White)) > 200
+        && shot.count(GROUND, colour(kv::Color::Yellow)) > 1000;
+}
+
+// Its faintest frame (dots) has some 500 red pixels in each half; the red
+// mole, 3 cells wide, may walk into one half but never lights up both.
+bool showsGameOver(const Screenshot &shot)
+{
+    constexpr int HALF_PICTURE = 250;
+    return shot.count(GAME_OVER_LEFT, colour(kv::Color::Red)) > HALF_PICTURE
+        && shot.count(GAME_OVER_RIGHT, colour(kv::Color::Red)) > HALF_PICTURE;
+}
+
+/// Where the hero is: the middle of the only green on the screen.
+bool heroAt(const Screenshot &shot, float &x)
+{
+    float y = 0;
+    return shot.centroid(shot.all(), colour(kv::Color::Green), x, y);
+}
+
+int occurrences(const std::string &text, const std::string &part)
+{
+    int n = 0;
+    for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
+        ++n;
+    return n;
+}
+
+/// Messages the program only prints when a resource of its run directory is missing or bad.
+void expectNoResourceErrors(const ProgramRunner &run)
+{
+    const std::string out = run.output();
+    const std::string err = run.errors();
+    for (const char *message : {"FAILED TO OPEN FILE", "Error:", "Unable"}) {
+        EXPECT_EQ(std::string::npos, out.find(message)) << message;
+        EXPECT_EQ(std::string::npos, err.find(message)) << message;
+    }
+}
+
+/// A fresh working directory with every run-time file, and runs of the
+/// program in it. A failed test prints the program's output and leaves its
+/// last screenshot behind.
+class ProgramTest : public ::testing::Test {
+protected:
+    void TearDown() override
+    {
+        if (!HasFailure() || !program)
+            return;
+        const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
+        std::string name = info->name();
+        std::replace(name.begin(), name.end(), '/', '_');
+        const std::string path = "/tmp/kv-program-" + name + ".png";
+        if (program->lastScreenshot().savePng(path))
+            std::printf("last screenshot: %s\n", path.c_str());
+        std::printf("%s", program->describe().c_str());
+    }
+
+    /// Starts a run of the program in the working directory; an earlier run
+    /// still going is ended first.
+    ProgramRunner &launch(RunOptions options = {})
+    {
+        program.reset();
+        program = std::make_unique<ProgramRunner>(dir.path(), std::move(options));
+        EXPECT_TRUE(program->start());
+        return *program;
+    }
+
+    /// Starts the program and waits for its window.
+    void launchWithWindow()
+    {
+        ASSERT_TRUE(launch().waitForWindow(WINDOW_TIMEOUT_MS)) << "no window";
+    }
+
+    /// From the start screen into the first level.
+    void playFromStartScreen()
+    {
+        ASSERT_TRUE(program->waitForScreen(showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
+        ASSERT_TRUE(program->tap(XK_p));
+        ASSERT_TRUE(program->waitForScreen(showsFirstLevel, SCREEN_TIMEOUT_MS)) << "no first level after P";
+    }
+
+    /// Gives up with Q during play and waits for the game-over picture and the end.
+    void giveUp()
+    {
+        ASSERT_TRUE(program->tap(XK_q));
+        EXPECT_TRUE(program->waitForScreen(showsGameOver, SCREEN_TIMEOUT_MS)) << "no game-over picture after Q";
+        EXPECT_EQ(0, program->waitForExit(EXIT_TIMEOUT_MS));
+    }
+
+    kvtest::ScratchDir dir;
+    std::unique_ptr<ProgramRunner> program;
+};
+
+/// Holds a key until the hero has moved the given number of pixels (negative:
+/// to the left) from where it stood; its position then.
+bool walk(ProgramRunner &run, unsigned long key, float from, float pixels, float &reached)
+{
+    if (!run.press(key))
+        return false;
+    const bool moved = run.waitForScreen(
+        [&](const Screenshot &shot) {
+            return heroAt(shot, reached) && (pixels > 0 ? reached >= from + pixels : reached <= from + pixels);
+        },
+        SCREEN_TIMEOUT_MS);
+    return run.release(key) && moved;
+}
+
+TEST_F(ProgramTest, PlaysFromStartScreenThroughFirstLevelToGameOver)
+{
+    dir.linkRunFiles();
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    ASSERT_NO_FATAL_FAILURE(playFromStartScreen());
+    ProgramRunner &run = *program;
+
+    float start = 0, right = 0, left = 0;
+    ASSERT_TRUE(run.waitForScreen([&](const Screenshot &shot) { return heroAt(shot, start); }, SCREEN_TIMEOUT_MS))
+        << "no hero";
+    EXPECT_TRUE(walk(run, XK_d, start, 25, right)) << "D did not move the hero right from x=" << start;
+    EXPECT_TRUE(walk(run, XK_a, right, -25, left)) << "A did not move the hero left from x=" << right;
+
+    ASSERT_NO_FATAL_FAILURE(giveUp());
+
+    const std::string out = run.output();
+    EXPECT_NE(std::string::npos, out.find("GameStarted")) << out;
+    EXPECT_NE(std::string::npos, out.find("PRESSED")) << out;
+    expectNoResourceErrors(run);
+
+    const std::string log = dir.read("kavrin.log");
+    EXPECT_EQ(1, occurrences(log, "LogManager started.\n")) << log;
+    EXPECT_EQ(1, occurrences(log, "LogManager shutting down.\n")) << log;
+    EXPECT_LT(log.find("LogManager started.\n"), log.find("LogManager shutting down.\n")) << log;
+}
+
+TEST_F(ProgramTest, QuitOnStartScreenEndsAtOnceAndEachRunAppendsToTheLog)
+{
+    dir.linkRunFiles();
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE("run " + std::to_string(round + 1));
+        ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+        ASSERT_TRUE(program->waitForScreen(showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
+        ASSERT_TRUE(program->tap(XK_q));
+        ASSERT_EQ(0, program->waitForExit(EXIT_TIMEOUT_MS));
+        EXPECT_EQ(std::string::npos, program->output().find("PRESSED")) << "a level was built";
+        expectNoResourceErrors(*program);
+    }
+    const std::string log = dir.read("kavrin.log");
+    EXPECT_EQ("LogManager started.\nLogManager shutting down.\nLogManager started.\nLogManager shutting down.\n",
+              log);
+}
+
+/// A run directory with one file missing, and what the program says about it.
+struct MissingFile {
+    const char *name;
+    const char *message;
+    bool onStandardError;
+    bool drawsText; // false when the missing file is the font
+};
+
+void PrintTo(const MissingFile &missing, std::ostream *out) { *out << missing.name; }
+
+class ProgramWithoutFile : public ProgramTest, public ::testing::WithParamInterface<MissingFile> {};
+
+TEST_P(ProgramWithoutFile, ReportsItAndStillPlays)
+{
+    const MissingFile missing = GetParam();
+    dir.linkRunFiles();
+    ASSERT_EQ(0, unlink((dir.path() + "/" + missing.name).c_str()));
+
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    ProgramRunner &run = *program;
+    if (missing.drawsText) {
+        ASSERT_NO_FATAL_FAILURE(playFromStartScreen());
+        ASSERT_NO_FATAL_FAILURE(giveUp());
+    } else {
+        // Nothing to see without a font. The hero logs every pointer move, so
+        // a logged move shows that P has built the level before Q is sent.
+        ASSERT_TRUE(run.tap(XK_p));
+        int nudge = 0;
+        ASSERT_TRUE(kvtest::waitUntil(
+            [&] {
+                run.movePointer(300 + (++nudge % 2) * 20, 700);
+                return dir.read("kavrin.log").find("MOUSE EVENT HAPPENED") != std::string::npos;
+            },
+            SCREEN_TIMEOUT_MS))
+            << "no hero after P\n" << dir.read("kavrin.log");
+        ASSERT_TRUE(run.tap(XK_q));
+        EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
+    }
+
+    const std::string stream = missing.onStandardError ? run.errors() : run.output();
+    EXPECT_NE(std::string::npos, stream.find(missing.message));
+    EXPECT_NE(std::string::npos, run.output().find("PRESSED"));
+    EXPECT_NE(std::string::npos, run.output().find("Should be deleted")) << "the hero never gave up";
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    MissingFiles, ProgramWithoutFile,
+    ::testing::Values(MissingFile{"bat.txt", "FAILED TO OPEN FILE", false, true},
+                      MissingFile{"menu-music.wav", "Error: Could not load music from menu-music.wav", true, true},
+                      MissingFile{"kv-font.ttf", "Error! Unable to load font 'kv-font.ttf'.", false, false}),
+    [](const ::testing::TestParamInfo<MissingFile> &info) {
+        std::string name;
+        for (const char *c = info.param.name; *c; ++c)
+            name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
+        return name;
+    });
+
+TEST_F(ProgramTest, PlaysWithoutALogFile)
+{
+    dir.linkRunFiles();
+    // Tests run as root, so a read-only directory would not stop the log:
+    // a directory in its place does.
+    ASSERT_EQ(0, mkdir((dir.path() + "/kavrin.log").c_str(), 0755));
+
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    ASSERT_NO_FATAL_FAILURE(playFromStartScreen());
+    ASSERT_NO_FATAL_FAILURE(giveUp());
+
+    EXPECT_NE(std::string::npos, program->errors().find("Error opening log file, try again!\n"));
+    EXPECT_NE(std::string::npos, program->errors().find("Log file is not open!\n"));
+}
+
+TEST_F(ProgramTest, RunsEmptyFramesWithoutADisplayUntilInterrupted)
+{
+    dir.linkRunFiles();
+    RunOptions noDisplay;
+    noDisplay.display = false;
+    ProgramRunner &run = launch(noDisplay);
+    ASSERT_TRUE(run.waitForOutput("Error! Unable to allocate renderwindow\n", WINDOW_TIMEOUT_MS));
+    // The game loop goes on without a window: the program must not end by itself.
+    EXPECT_EQ(ProgramRunner::NOT_EXITED, run.waitForExit(TWO_DOZEN_FRAMES_MS));
+
+    ASSERT_TRUE(run.interrupt());
+    EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
+    EXPECT_NE(std::string::npos, run.output().find("GameStarted"));
+    const std::string log = dir.read("kavrin.log");
+    EXPECT_EQ("LogManager started.\nLogManager shutting down.\n", log);
+}
+
+TEST_F(ProgramTest, InterruptDuringPlayShutsDownCleanly)
+{
+    dir.linkRunFiles();
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    ASSERT_NO_FATAL_FAILURE(playFromStartScreen());
+    ProgramRunner &run = *program;
+
+    ASSERT_TRUE(run.interrupt());
+    EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
+    const std::string log = dir.read("kavrin.log");
+    const std::string lastLine = "LogManager shutting down.\n";
+    ASSERT_GE(log.size(), lastLine.size()) << log;
+    EXPECT_EQ(lastLine, log.substr(log.size() - lastLine.size())) << log;
+}
+
+} // namespace
