@@ -25,9 +25,13 @@ int Animation::draw(Vector position)
     sprite->draw(shown, position);
     if (slowdownCount == -1)
         return 0;
-    if (++slowdownCount >= sprite->getSlowdown()) {
-        index = shown + 1 < sprite->getFrameCount() ? shown + 1 : 0;
+    // Counted in a wider type so a count set near the int limit cannot overflow.
+    const long long counted = static_cast<long long>(slowdownCount) + 1;
+    if (counted >= sprite->getSlowdown()) {
+        index = static_cast<long long>(shown) + 1 < sprite->getFrameCount() ? shown + 1 : 0;
         slowdownCount = 0;
+    } else {
+        slowdownCount = static_cast<int>(counted);
     }
     return 0;
 }

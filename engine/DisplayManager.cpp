@@ -4,7 +4,9 @@
 #include "SfmlCompat.h"
 #include "WorldManager.h"
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 
 namespace {
@@ -20,8 +22,9 @@ const char *const WINDOW_TITLE = "SFML - Hello, World!";
 const char *const FONT_FILE = "kv-font.ttf";
 
 // Every font page keeps a small block of opaque white pixels at its corner;
-// sampling its middle lets a plain black background share the glyphs' texture.
-const sf::Vector2f WHITE_TEXEL(1.0f, 1.0f);
+// sampling its middle (texel 1, 1) lets a plain black background share the
+// glyphs' texture, so a frame needs one draw call per texture, not two per cell.
+constexpr float WHITE_TEXEL = 1.0f;
 // Glyph quads are cut one pixel wider than the glyph on every side.
 constexpr float GLYPH_PADDING = 1.0f;
 
@@ -39,12 +42,29 @@ sf::Color toSfmlColor(kv::Color color)
     }
 }
 
+// Far beyond any cell the game draws; it only keeps the conversion defined.
+constexpr float LARGEST_GLYPH_SIZE = 4096.0f;
+
 unsigned glyphSize(float cellWidth, float cellHeight)
 {
-    return static_cast<unsigned>(std::trunc(2.0f * std::min(cellWidth, cellHeight)));
+    const float size = std::trunc(2.0f * std::min(cellWidth, cellHeight));
+    if (!(size > 0.0f))
+        return 0;
+    return static_cast<unsigned>(std::min(size, LARGEST_GLYPH_SIZE));
 }
 
-bool isWhitespace(char ch) { return ch == ' ' || ch == '\t' || ch == '\n'; }
+/// The character code a text drawable shows for a byte: ASCII as it is, any
+/// other byte as the default locale reads it, which is how sf::String converts.
+std::uint32_t characterCode(char ch)
+{
+    const unsigned char byte = static_cast<unsigned char>(ch);
+    if (byte < 0x80)
+        return byte;
+    return static_cast<std::uint32_t>(sf::String(std::string(1, ch))[0]);
+}
+
+/// Characters a text drawable lays out without a glyph quad.
+bool hasNoQuad(std::uint32_t code) { return code == ' ' || code == '\t' || code == '\n' || code == '\r'; }
 
 } // namespace
 
@@ -77,6 +97,7 @@ int DisplayManager::start()
         std::fflush(stdout);
         return -1;
     }
+    kv::keepGraphicsDriverLoaded();
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     if (!kv::sfml::openFont(font, FONT_FILE)) {
@@ -136,67 +157,55 @@ void DisplayManager::drawCellDirectly(float gx, float gy, float cw, float chh, c
 void DisplayManager::queueCell(float gx, float gy, float cw, float chh, char ch, const sf::Color &color)
 {
     const unsigned size = glyphSize(cw, chh);
-    const sf::Glyph &shape = font.getGlyph(static_cast<unsigned char>(ch), size, true);
     const sf::Texture &texture = font.getTexture(size);
 
-    const sf::FloatRect cell(sf::Vector2f(cw * gx - cw / 10, chh * gy + chh / 5), sf::Vector2f(cw, chh));
-    queueQuad(texture, cell, sf::FloatRect(WHITE_TEXEL, sf::Vector2f(0, 0)), sf::Color(0, 0, 0, 255));
-    if (isWhitespace(ch))
-        return;
+    const float backgroundLeft = cw * gx - cw / 10;
+    const float backgroundTop = chh * gy + chh / 5;
+    const Corners background{backgroundLeft, backgroundTop, backgroundLeft + cw, backgroundTop + chh};
+    const Corners whiteTexel{WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL};
+    queueQuad(texture, background, whiteTexel, sf::Color(0, 0, 0, 255));
 
-    // The same arithmetic, in the same order, as a text drawable at (cw × gx, ch × gy)
-    // whose baseline lies one character size below it, so the pixels match exactly.
+    const std::uint32_t code = characterCode(ch);
+    if (hasNoQuad(code))
+        return;
+    // The glyph's corners as a text drawable at (cw × gx, ch × gy) computes
+    // them: its baseline lies one character size below its position.
     using namespace kv::sfml;
-    const float originX = cw * gx;
-    const float originY = chh * gy;
-    const float baseline = static_cast<float>(size);
+    const sf::Glyph &shape = font.getGlyph(code, size, true);
     const float left = rectLeft(shape.bounds) - GLYPH_PADDING;
     const float top = rectTop(shape.bounds) - GLYPH_PADDING;
     const float right = rectLeft(shape.bounds) + rectWidth(shape.bounds) + GLYPH_PADDING;
     const float bottom = rectTop(shape.bounds) + rectHeight(shape.bounds) + GLYPH_PADDING;
-    const float u1 = static_cast<float>(rectLeft(shape.textureRect)) - GLYPH_PADDING;
-    const float v1 = static_cast<float>(rectTop(shape.textureRect)) - GLYPH_PADDING;
-    const float u2 = static_cast<float>(rectLeft(shape.textureRect) + rectWidth(shape.textureRect)) + GLYPH_PADDING;
-    const float v2 = static_cast<float>(rectTop(shape.textureRect) + rectHeight(shape.textureRect)) + GLYPH_PADDING;
-
-    const float x1 = left + originX;
-    const float x2 = right + originX;
-    const float y1 = (baseline + top) + originY;
-    const float y2 = (baseline + bottom) + originY;
-    queueQuad(texture, sf::FloatRect(sf::Vector2f(x1, y1), sf::Vector2f(x2 - x1, y2 - y1)),
-              sf::FloatRect(sf::Vector2f(u1, v1), sf::Vector2f(u2 - u1, v2 - v1)), color);
-    // The width and height above only carry the corners: recompute them exactly.
-    const std::size_t n = vertices.size();
-    vertices[n - 5].position.x = x2;
-    vertices[n - 2].position.x = x2;
-    vertices[n - 1].position.x = x2;
-    vertices[n - 4].position.y = y2;
-    vertices[n - 3].position.y = y2;
-    vertices[n - 1].position.y = y2;
+    const float baseline = static_cast<float>(size);
+    const float originX = cw * gx;
+    const float originY = chh * gy;
+    const Corners glyphArea{left + originX, (baseline + top) + originY, right + originX, (baseline + bottom) + originY};
+    const Corners glyphTexels{
+        static_cast<float>(rectLeft(shape.textureRect)) - GLYPH_PADDING,
+        static_cast<float>(rectTop(shape.textureRect)) - GLYPH_PADDING,
+        static_cast<float>(rectLeft(shape.textureRect) + rectWidth(shape.textureRect)) + GLYPH_PADDING,
+        static_cast<float>(rectTop(shape.textureRect) + rectHeight(shape.textureRect)) + GLYPH_PADDING,
+    };
+    queueQuad(texture, glyphArea, glyphTexels, color);
 }
 
-void DisplayManager::queueQuad(const sf::Texture &texture, sf::FloatRect area, sf::FloatRect textureArea,
+void DisplayManager::queueQuad(const sf::Texture &texture, const Corners &area, const Corners &texels,
                                const sf::Color &color)
 {
-    using namespace kv::sfml;
     if (batches.empty() || batches.back().texture != &texture)
         batches.push_back(Batch{&texture, vertices.size(), 0});
-
-    const float l = rectLeft(area);
-    const float t = rectTop(area);
-    const float r = l + rectWidth(area);
-    const float b = t + rectHeight(area);
-    const float u1 = rectLeft(textureArea);
-    const float v1 = rectTop(textureArea);
-    const float u2 = u1 + rectWidth(textureArea);
-    const float v2 = v1 + rectHeight(textureArea);
-    // Two triangles: top-left, top-right, bottom-left; bottom-left, top-right, bottom-right.
-    vertices.push_back(sf::Vertex{sf::Vector2f(l, t), color, sf::Vector2f(u1, v1)});
-    vertices.push_back(sf::Vertex{sf::Vector2f(r, t), color, sf::Vector2f(u2, v1)});
-    vertices.push_back(sf::Vertex{sf::Vector2f(l, b), color, sf::Vector2f(u1, v2)});
-    vertices.push_back(sf::Vertex{sf::Vector2f(l, b), color, sf::Vector2f(u1, v2)});
-    vertices.push_back(sf::Vertex{sf::Vector2f(r, t), color, sf::Vector2f(u2, v1)});
-    vertices.push_back(sf::Vertex{sf::Vector2f(r, b), color, sf::Vector2f(u2, v2)});
+    const sf::Vector2f topLeft(area.left, area.top), topRight(area.right, area.top);
+    const sf::Vector2f bottomLeft(area.left, area.bottom), bottomRight(area.right, area.bottom);
+    const sf::Vector2f texTopLeft(texels.left, texels.top), texTopRight(texels.right, texels.top);
+    const sf::Vector2f texBottomLeft(texels.left, texels.bottom), texBottomRight(texels.right, texels.bottom);
+    // Two triangles in a text drawable's order: top-left, top-right, bottom-left;
+    // bottom-left, top-right, bottom-right.
+    vertices.push_back(sf::Vertex{topLeft, color, texTopLeft});
+    vertices.push_back(sf::Vertex{topRight, color, texTopRight});
+    vertices.push_back(sf::Vertex{bottomLeft, color, texBottomLeft});
+    vertices.push_back(sf::Vertex{bottomLeft, color, texBottomLeft});
+    vertices.push_back(sf::Vertex{topRight, color, texTopRight});
+    vertices.push_back(sf::Vertex{bottomRight, color, texBottomRight});
     batches.back().count += 6;
 }
 

@@ -62,9 +62,13 @@ public:
 private:
     DisplayManager();
 
+    struct Corners {
+        float left, top, right, bottom;
+    };
+
     void drawCellDirectly(float x, float y, float cellWidth, float cellHeight, char ch, const sf::Color &color);
     void queueCell(float x, float y, float cellWidth, float cellHeight, char ch, const sf::Color &color);
-    void queueQuad(const sf::Texture &texture, sf::FloatRect area, sf::FloatRect textureArea, const sf::Color &color);
+    void queueQuad(const sf::Texture &texture, const Corners &area, const Corners &texels, const sf::Color &color);
 
     struct Batch {
         const sf::Texture *texture;

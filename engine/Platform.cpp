@@ -1,7 +1,11 @@
 #include "Platform.h"
 
 #include <X11/Xlib.h>
+#include <dlfcn.h>
+#include <link.h>
 
+#include <cstdlib>
+#include <cstring>
 #include <ctime>
 
 namespace kv {
@@ -42,11 +46,47 @@ int endTimerResolution(int) { return 0; }
 
 bool windowSystemAvailable()
 {
-    Display *display = XOpenDisplay(nullptr);
-    if (!display)
+    // The connection is kept for the life of the process: an X server that
+    // loses its last client resets, and refuses connections while it does,
+    // so closing it here could fail the window's own connection made next.
+    static Display *connection = nullptr;
+    if (connection)
+        return true;
+    const char *name = std::getenv("DISPLAY");
+    if (!name || !*name)
         return false;
-    XCloseDisplay(display);
-    return true;
+    // A server that another program just left may be resetting for a moment.
+    constexpr int ATTEMPTS = 20;
+    for (int attempt = 0; attempt < ATTEMPTS && !connection; ++attempt) {
+        if (attempt > 0)
+            sleepMilliseconds(25);
+        connection = XOpenDisplay(nullptr);
+    }
+    return connection != nullptr;
+}
+
+namespace {
+
+int keepIfGraphicsDriver(dl_phdr_info *info, std::size_t, void *)
+{
+    // Mesa's drivers are the modules named *_dri.so. Opening an already loaded
+    // module with RTLD_NODELETE marks it to stay; the reference is handed back.
+    if (info->dlpi_name && std::strstr(info->dlpi_name, "_dri.so")) {
+        if (void *module = dlopen(info->dlpi_name, RTLD_NOW | RTLD_NOLOAD | RTLD_NODELETE))
+            dlclose(module);
+    }
+    return 0;
+}
+
+} // namespace
+
+void keepGraphicsDriverLoaded()
+{
+    // The driver keeps its state in its own globals. At exit the window's
+    // display connection closes and the driver would be unloaded with that
+    // state still allocated, which leak checkers then report as leaked from
+    // an unknown module. The window lives until the process ends anyway.
+    dl_iterate_phdr(keepIfGraphicsDriver, nullptr);
 }
 
 } // namespace kv

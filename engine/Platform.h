@@ -28,6 +28,10 @@ int endTimerResolution(int milliseconds);
 /// True when a window system can be reached (on X11: the display opens).
 bool windowSystemAvailable();
 
+/// Keeps the loaded GL driver in memory until the process ends, also after
+/// the last window's display connection closes.
+void keepGraphicsDriverLoaded();
+
 } // namespace kv
 
 #endif

@@ -24,12 +24,14 @@ const ColorName COLOR_NAMES[] = {
     {"blue", Color::Blue},   {"magenta", Color::Magenta}, {"cyan", Color::Cyan},   {"white", Color::White},
 };
 
-/// Reads one line; a carriage return before the line feed is not part of it.
+/// Reads one line; a carriage return directly before its line feed is not part
+/// of it. A last line without a line feed keeps all its characters.
 bool readLine(std::istream &in, std::string &line)
 {
     if (!std::getline(in, line))
         return false;
-    if (!line.empty() && line.back() == '\r')
+    const bool endedByLineFeed = !in.eof();
+    if (endedByLineFeed && !line.empty() && line.back() == '\r')
         line.pop_back();
     return true;
 }
@@ -161,18 +163,24 @@ ResourceManager::~ResourceManager()
 
 int ResourceManager::start()
 {
-    spriteCount = 0;
+    // Forgetting the sprites without freeing them would lose them for good.
+    deleteSprites();
     return Manager::start();
 }
 
 void ResourceManager::stop()
+{
+    deleteSprites();
+    Manager::stop();
+}
+
+void ResourceManager::deleteSprites()
 {
     for (int i = 0; i < spriteCount; ++i) {
         delete sprites[i];
         sprites[i] = nullptr;
     }
     spriteCount = 0;
-    Manager::stop();
 }
 
 int ResourceManager::loadSprite(const std::string &file, const std::string &label)

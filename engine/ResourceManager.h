@@ -22,7 +22,7 @@ public:
     static ResourceManager &instance();
     ~ResourceManager() override;
 
-    /// Forgets the sprites (without deleting them): 0.
+    /// Starts with an empty sprite table, deleting any sprites loaded before: 0.
     int start() override;
 
     /// Deletes every sprite.
@@ -45,6 +45,8 @@ public:
 
 private:
     ResourceManager();
+
+    void deleteSprites();
 
     Sprite *sprites[MAX_SPRITES];
     int spriteCount = 0;

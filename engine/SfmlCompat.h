@@ -7,7 +7,9 @@
 #include <SFML/Config.hpp>
 #include <SFML/Graphics.hpp>
 
+#include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 namespace kv {
@@ -101,6 +103,12 @@ inline unsigned long nativeHandle(const sf::Window &window)
     return static_cast<unsigned long>(window.getNativeHandle());
 }
 
+/// An image made from rows of RGBA bytes, top row first.
+inline sf::Image imageFromPixels(unsigned width, unsigned height, const std::uint8_t *rgba)
+{
+    return sf::Image(sf::Vector2u(width, height), rgba);
+}
+
 #else
 
 inline constexpr sf::PrimitiveType TRIANGLES = sf::Triangles;
@@ -184,6 +192,14 @@ inline bool captureWindow(const sf::RenderWindow &window, sf::Image &image)
 inline unsigned long nativeHandle(const sf::Window &window)
 {
     return static_cast<unsigned long>(window.getSystemHandle());
+}
+
+/// An image made from rows of RGBA bytes, top row first.
+inline sf::Image imageFromPixels(unsigned width, unsigned height, const std::uint8_t *rgba)
+{
+    sf::Image image;
+    image.create(width, height, rgba);
+    return image;
 }
 
 #endif

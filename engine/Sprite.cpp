@@ -2,6 +2,8 @@
 
 #include "DisplayManager.h"
 
+#include <cstddef>
+
 namespace kv {
 
 Sprite::Sprite(int maxFrames) : maxFrameCount(maxFrames) {}
@@ -28,9 +30,13 @@ int Sprite::draw(int index, Vector position) const
     DisplayManager &display = DisplayManager::instance();
     for (int i = 0; i < h; ++i) {
         for (int j = 0; j < w; ++j) {
-            Vector cell(static_cast<float>(j) + position.x - static_cast<float>(halfWidth),
-                        static_cast<float>(i) + position.y - static_cast<float>(halfHeight));
-            display.drawChar(cell, characters[static_cast<size_t>(i) * static_cast<size_t>(w) + static_cast<size_t>(j)], color);
+            // A frame built with fewer characters than its size shows only those it has.
+            const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(w) + static_cast<std::size_t>(j);
+            if (at >= characters.size())
+                return 0;
+            const Vector cell(static_cast<float>(j) + position.x - static_cast<float>(halfWidth),
+                              static_cast<float>(i) + position.y - static_cast<float>(halfHeight));
+            display.drawChar(cell, characters[at], color);
         }
     }
     return 0;
@@ -48,6 +54,13 @@ int Sprite::getSlowdown() const { return slowdown; }
 void Sprite::setSlowdown(int newSlowdown) { slowdown = newSlowdown; }
 std::string Sprite::getLabel() const { return label; }
 void Sprite::setLabel(const std::string &newLabel) { label = newLabel; }
-const Frame &Sprite::getFrame(int index) const { return frames.at(static_cast<size_t>(index)); }
+const Frame &Sprite::getFrame(int index) const
+{
+    // Faults are return values here, never exceptions: an index without a frame reads an empty one.
+    static const Frame none;
+    if (index < 0 || index >= getFrameCount())
+        return none;
+    return frames[static_cast<std::size_t>(index)];
+}
 
 } // namespace kv

@@ -38,6 +38,7 @@ public:
     void setSlowdown(int slowdown);
     std::string getLabel() const;
     void setLabel(const std::string &label);
+    /// The frame at index; an empty frame when there is none.
     const Frame &getFrame(int index) const;
 
 private:

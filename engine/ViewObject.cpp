@@ -4,21 +4,41 @@
 #include "EventView.h"
 #include "WorldManager.h"
 
+#include <algorithm>
+#include <climits>
 #include <cmath>
 
 namespace kv {
 
 namespace {
+
 constexpr float VIEW_CELL_SCALE = 1.4f;
+
+/// (3 × trunc(view width)) / 6 in whole numbers. The product is taken in a
+/// wider type and the width kept within int, so no view size overflows.
+long long topCentreColumn(float viewWidth)
+{
+    const double width = std::trunc(static_cast<double>(viewWidth));
+    const double clamped = std::clamp(width, static_cast<double>(INT_MIN), static_cast<double>(INT_MAX));
+    const long long whole = std::isnan(width) ? 0 : static_cast<long long>(clamped);
+    return 3 * whole / 6;
 }
+
+/// Adds in two's complement, as the value is a plain counter: a sum beyond
+/// the int range wraps round instead of being undefined.
+int wrappingAdd(int a, int b)
+{
+    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
+}
+
+} // namespace
 
 ViewObject::ViewObject()
 {
     setType("ViewObject");
     setSolidness(Solidness::Intangible);
     setAltitude(4);
-    const int viewWidth = static_cast<int>(std::trunc(WorldManager::instance().getView().width));
-    setPosition(Vector(static_cast<float>(3 * viewWidth / 6), 1.0f));
+    setPosition(Vector(static_cast<float>(topCentreColumn(WorldManager::instance().getView().width)), 1.0f));
 }
 
 std::string ViewObject::getText() const
@@ -40,20 +60,30 @@ int ViewObject::draw()
     display.drawText(where, text, color);
     if (border) {
         const float left = where.x - static_cast<float>(text.size() / 2) - 1;
-        drawBorder(left, left + static_cast<float>(text.size()) + 1, where.y - 1, where.y + 1);
+        drawBorder(left, left + static_cast<float>(text.size()) + 1, where.y - 1, where.y + 1, text.size());
     }
     display.setCellScale(1.0f);
     return 0;
 }
 
-void ViewObject::drawBorder(float left, float right, float top, float bottom) const
+void ViewObject::drawBorder(float left, float right, float top, float bottom, std::size_t textLength) const
 {
     DisplayManager &display = DisplayManager::instance();
-    for (float c = std::trunc(left); c <= right; c += 1) {
+    // Counted steps rather than a growing float: far out, where a float no
+    // longer changes by adding 1, the loops would never end. The counts are
+    // the most columns and rows the frame can reach; nearer in, the bounds
+    // end the loops first.
+    const std::size_t mostColumns = textLength + 3;
+    const float firstColumn = std::trunc(left);
+    for (std::size_t i = 0; i < mostColumns && firstColumn + static_cast<float>(i) <= right; ++i) {
+        const float c = firstColumn + static_cast<float>(i);
         display.drawChar(Vector(c, top), '-', color);
         display.drawChar(Vector(c, bottom), '-', color);
     }
-    for (float r = std::trunc(top); r <= bottom; r += 1) {
+    constexpr int MOST_ROWS = 4;
+    const float firstRow = std::trunc(top);
+    for (int i = 0; i < MOST_ROWS && firstRow + static_cast<float>(i) <= bottom; ++i) {
+        const float r = firstRow + static_cast<float>(i);
         display.drawChar(Vector(left, r), '|', color);
         display.drawChar(Vector(right, r), '|', color);
     }
@@ -67,10 +97,11 @@ int ViewObject::handleEvent(const Event *event)
 {
     if (event->getType() != VIEW_EVENT)
         return -1;
-    const auto *view = static_cast<const EventView *>(event);
-    if (view->getLabel() != label)
+    // Any event may be given the view type string; only a real view event carries a value.
+    const auto *view = dynamic_cast<const EventView *>(event);
+    if (!view || view->getLabel() != label)
         return -1;
-    value = view->isDelta() ? value + view->getValue() : view->getValue();
+    value = view->isDelta() ? wrappingAdd(value, view->getValue()) : view->getValue();
     return 0;
 }
 

@@ -4,6 +4,7 @@
 #include "Color.h"
 #include "Object.h"
 
+#include <cstddef>
 #include <string>
 
 namespace kv {
@@ -36,7 +37,7 @@ public:
     std::string getText() const;
 
 private:
-    void drawBorder(float left, float right, float top, float bottom) const;
+    void drawBorder(float left, float right, float top, float bottom, std::size_t textLength) const;
 
     std::string label;
     int value = 0;

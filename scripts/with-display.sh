@@ -10,7 +10,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1600x24 -nolisten tcp 3>"$fdfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1600x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$fdfile" ] && break

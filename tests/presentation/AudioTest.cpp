@@ -1,0 +1,201 @@
+// Sound effects and music from small WAV files, played on the silent device.
+
+#include "DisplaySupport.h"
+#include "LogManager.h"
+#include "Music.h"
+#include "ResourceManager.h"
+#include "Sound.h"
+
+#include <cstdint>
+#include <string>
+
+using kv::ResourceManager;
+
+namespace {
+
+void put16(std::string &out, std::uint16_t value)
+{
+    out += static_cast<char>(value & 0xff);
+    out += static_cast<char>(value >> 8);
+}
+
+void put32(std::string &out, std::uint32_t value)
+{
+    put16(out, static_cast<std::uint16_t>(value & 0xffff));
+    put16(out, static_cast<std::uint16_t>(value >> 16));
+}
+
+/// A mono 16-bit PCM WAV file of a quiet square wave.
+std::string tinyWav(int samples)
+{
+    const std::uint32_t rate = 8000;
+    const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples) * 2;
+    std::string wav = "RIFF";
+    put32(wav, 36 + dataBytes);
+    wav += "WAVEfmt ";
+    put32(wav, 16);
+    put16(wav, 1); // PCM
+    put16(wav, 1); // mono
+    put32(wav, rate);
+    put32(wav, rate * 2);
+    put16(wav, 2);
+    put16(wav, 16);
+    wav += "data";
+    put32(wav, dataBytes);
+    for (int i = 0; i < samples; ++i)
+        put16(wav, static_cast<std::uint16_t>((i / 20) % 2 ? 1000 : -1000));
+    return wav;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        scratch.write("beep.wav", tinyWav(8000));
+        scratch.write("broken.wav", "RIFF this is not a sound");
+        ASSERT_EQ(0, kv::LogManager::instance().start());
+        kv::LogManager::instance().setAutoFlush(true);
+    }
+
+    /// What the log holds after its start line.
+    std::string logged() const
+    {
+        const std::string log = scratch.read("kavrin.log");
+        const std::string start = "LogManager started.\n";
+        return log.compare(0, start.size(), start) == 0 ? log.substr(start.size()) : log;
+    }
+
+    kvtest::ScratchDir scratch;
+};
+
+} // namespace
+
+TEST_F(AudioTest, FiftySoundsFillTheTable)
+{
+    ResourceManager &resources = ResourceManager::instance();
+    for (int i = 0; i < 50; ++i)
+        ASSERT_EQ(0, resources.loadSound("beep.wav", "beep" + std::to_string(i))) << i;
+    EXPECT_EQ(50, resources.getSoundCount());
+    EXPECT_EQ("", logged());
+    EXPECT_EQ(-1, resources.loadSound("beep.wav", "beep50"));
+    EXPECT_EQ("Sound array full.", logged());
+    EXPECT_EQ(50, resources.getSoundCount());
+    EXPECT_EQ(nullptr, resources.getSound("beep50"));
+    EXPECT_NE(nullptr, resources.getSound("beep49"));
+}
+
+TEST_F(AudioTest, AFailedSoundLeavesItsSlotToTheNext)
+{
+    ResourceManager &resources = ResourceManager::instance();
+    ASSERT_EQ(0, resources.loadSound("beep.wav", "first"));
+    for (const char *bad : {"missing.wav", "broken.wav"}) {
+        SCOPED_TRACE(bad);
+        int result = 0;
+        kvtest::capture([&] { result = resources.loadSound(bad, "bad"); });
+        EXPECT_EQ(-1, result);
+        EXPECT_EQ(1, resources.getSoundCount());
+        EXPECT_EQ(nullptr, resources.getSound("bad"));
+    }
+    EXPECT_EQ("Unable to load from fileUnable to load from file", logged());
+
+    ASSERT_EQ(0, resources.loadSound("beep.wav", "second"));
+    EXPECT_EQ(2, resources.getSoundCount());
+    EXPECT_EQ(resources.getSound("first") + 1, resources.getSound("second")) << "the failed load's slot";
+}
+
+TEST_F(AudioTest, SoundLookupsAndPlayback)
+{
+    ResourceManager &resources = ResourceManager::instance();
+    EXPECT_EQ(nullptr, resources.getSound(""));
+    EXPECT_EQ(nullptr, resources.getSound("beep"));
+    ASSERT_EQ(0, resources.loadSound("beep.wav", ""));
+    ASSERT_EQ(0, resources.loadSound("beep.wav", "beep"));
+    ASSERT_EQ(0, resources.loadSound("beep.wav", "beep"));
+    EXPECT_NE(nullptr, resources.getSound("")) << "the empty label is a label like any other";
+    EXPECT_EQ(resources.getSound("") + 1, resources.getSound("beep")) << "the first of two";
+    EXPECT_EQ(nullptr, resources.getSound("Beep"));
+
+    kv::Sound *beep = resources.getSound("beep");
+    beep->play(false);
+    EXPECT_TRUE(beep->isPlaying());
+    beep->play(false); // the same one SFML sound starts again
+    EXPECT_TRUE(beep->isPlaying());
+    beep->stop();
+    EXPECT_FALSE(beep->isPlaying());
+    beep->play(true);
+    EXPECT_TRUE(beep->isPlaying());
+    beep->stop();
+
+    kv::Sound never;
+    never.play(true);
+    never.stop();
+    EXPECT_FALSE(never.isPlaying());
+    EXPECT_EQ(-1, never.loadSound("missing.wav"));
+    never.play(false);
+    EXPECT_FALSE(never.isPlaying());
+}
+
+TEST_F(AudioTest, MusicNeedsALabelAndAFileAndRoom)
+{
+    ResourceManager &resources = ResourceManager::instance();
+    int result = 0;
+    kvtest::Captured output = kvtest::capture([&] { result = resources.loadMusic("missing.wav", ""); });
+    EXPECT_EQ(-1, result);
+    EXPECT_EQ("", output.err) << "the label is refused before the file is tried";
+    EXPECT_EQ("Empty label is not allowed for Music.", logged());
+    EXPECT_EQ(0, resources.getMusicCount());
+
+    output = kvtest::capture([&] { result = resources.loadMusic("missing.wav", "menu"); });
+    EXPECT_EQ(-1, result);
+    const std::string line = "Error: Could not load music from missing.wav\n";
+    ASSERT_GE(output.err.size(), line.size()) << output.err;
+    EXPECT_EQ(line, output.err.substr(output.err.size() - line.size())) << "after SFML's own account";
+    EXPECT_EQ("Empty label is not allowed for Music.Unable to load music from file.", logged());
+    EXPECT_EQ(0, resources.getMusicCount());
+    EXPECT_EQ(nullptr, resources.getMusic("menu"));
+
+    ASSERT_EQ(0, resources.loadMusic("beep.wav", "menu"));
+    for (int i = 1; i < 50; ++i)
+        ASSERT_EQ(0, resources.loadMusic("beep.wav", "music" + std::to_string(i))) << i;
+    EXPECT_EQ(50, resources.getMusicCount());
+    EXPECT_EQ(-1, resources.loadMusic("beep.wav", "music50"));
+    EXPECT_EQ("Empty label is not allowed for Music.Unable to load music from file.Music array full.", logged());
+    EXPECT_EQ(-1, resources.loadMusic("beep.wav", "")) << "the label still comes first";
+    EXPECT_EQ(50, resources.getMusicCount());
+    EXPECT_EQ(nullptr, resources.getMusic("music50"));
+    EXPECT_EQ(nullptr, resources.getMusic(""));
+
+    kv::Music *menu = resources.getMusic("menu");
+    ASSERT_NE(nullptr, menu);
+    menu->play(true);
+    EXPECT_TRUE(menu->isPlaying());
+    menu->pause();
+    EXPECT_FALSE(menu->isPlaying());
+}
+
+TEST_F(AudioTest, AFailedMusicLeavesItsSlotToTheNext)
+{
+    ResourceManager &resources = ResourceManager::instance();
+    ASSERT_EQ(0, resources.loadMusic("beep.wav", "first"));
+    kvtest::capture([&] { EXPECT_EQ(-1, resources.loadMusic("broken.wav", "broken")); });
+    EXPECT_EQ(1, resources.getMusicCount());
+    ASSERT_EQ(0, resources.loadMusic("beep.wav", "second"));
+    EXPECT_EQ(resources.getMusic("first") + 1, resources.getMusic("second"));
+}
+
+TEST_F(AudioTest, AWindowAndASoundTogether)
+{
+    scratch.linkRunFiles();
+    ASSERT_EQ(0, DisplayManager::instance().start());
+    ResourceManager &resources = ResourceManager::instance();
+    ASSERT_EQ(0, resources.loadSound("beep.wav", "beep"));
+    ASSERT_EQ(0, resources.loadMusic("beep.wav", "music"));
+    resources.getSound("beep")->play(false);
+    resources.getMusic("music")->play(true);
+    for (int frame = 0; frame < 3; ++frame) {
+        DisplayManager::instance().drawText(kv::Vector(20, 20), "PLAYING", kv::Color::Green);
+        DisplayManager::instance().present();
+    }
+    EXPECT_TRUE(resources.getSound("beep")->isPlaying());
+    resources.getMusic("music")->pause();
+}

@@ -1,0 +1,233 @@
+#include "XInput.h"
+
+#include <X11/XKBlib.h>
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+#include <X11/extensions/XTest.h>
+
+#include <algorithm>
+#include <chrono>
+#include <thread>
+
+namespace kvtest {
+
+namespace {
+
+Display *asDisplay(void *display) { return static_cast<Display *>(display); }
+
+// A request about a window that has gone away must not end the test process,
+// which is what Xlib's default handler does.
+int ignoreXError(Display *, XErrorEvent *) { return 0; }
+
+bool isViewable(Display *display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+/// The number of bits a mask must be shifted right to bring its lowest set bit to bit 0.
+int shiftOf(unsigned long mask)
+{
+    int shift = 0;
+    while (mask && !(mask & 1)) {
+        mask >>= 1;
+        ++shift;
+    }
+    return shift;
+}
+
+unsigned char channel(unsigned long pixel, unsigned long mask)
+{
+    if (!mask)
+        return 0;
+    const unsigned long value = (pixel & mask) >> shiftOf(mask);
+    const unsigned long maximum = mask >> shiftOf(mask);
+    return static_cast<unsigned char>(value * 255 / maximum);
+}
+
+} // namespace
+
+XInput::XInput()
+{
+    Display *opened = XOpenDisplay(nullptr);
+    if (!opened) {
+        failure = "cannot open the X display";
+        return;
+    }
+    int eventBase = 0, errorBase = 0, major = 0, minor = 0;
+    if (!XTestQueryExtension(opened, &eventBase, &errorBase, &major, &minor)) {
+        failure = "the X display has no XTest extension";
+        XCloseDisplay(opened);
+        return;
+    }
+    XSetErrorHandler(ignoreXError);
+    display = opened;
+}
+
+XInput::~XInput()
+{
+    if (display)
+        XCloseDisplay(asDisplay(display));
+}
+
+bool XInput::ok() const { return display != nullptr; }
+
+const std::string &XInput::error() const { return failure; }
+
+bool XInput::focus(unsigned long window, int timeoutMs)
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (!isViewable(d, window)) {
+        if (std::chrono::steady_clock::now() > deadline)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    XRaiseWindow(d, window);
+    XSetInputFocus(d, window, RevertToParent, CurrentTime);
+    XSync(d, False);
+    Window focused = 0;
+    int revert = 0;
+    XGetInputFocus(d, &focused, &revert);
+    return focused == window;
+}
+
+bool XInput::placeOnScreen(unsigned long window)
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(d, window, &attributes) || !origin(window, x, y))
+        return false;
+    const int screenWidth = DisplayWidth(d, DefaultScreen(d));
+    const int screenHeight = DisplayHeight(d, DefaultScreen(d));
+    if (attributes.width > screenWidth || attributes.height > screenHeight)
+        return false;
+    const int left = std::max(0, std::min(x, screenWidth - attributes.width));
+    const int top = std::max(0, std::min(y, screenHeight - attributes.height));
+    if (left != x || top != y) {
+        XMoveWindow(d, window, left, top);
+        XSync(d, False);
+    }
+    // The move takes effect when the server has handled it; wait until it has.
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (origin(window, x, y) && x == left && y == top)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
+bool XInput::origin(unsigned long window, int &x, int &y)
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    Window child = 0;
+    return XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
+}
+
+unsigned XInput::keycode(unsigned long keysym)
+{
+    return display ? XKeysymToKeycode(asDisplay(display), keysym) : 0;
+}
+
+bool XInput::key(unsigned long keysym, bool down)
+{
+    const unsigned code = keycode(keysym);
+    if (!code)
+        return false;
+    Display *d = asDisplay(display);
+    XTestFakeKeyEvent(d, code, down ? True : False, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+bool XInput::tap(unsigned long keysym) { return key(keysym, true) && key(keysym, false); }
+
+bool XInput::movePointer(unsigned long window, int x, int y)
+{
+    int left = 0, top = 0;
+    if (!origin(window, left, top))
+        return false;
+    Display *d = asDisplay(display);
+    XTestFakeMotionEvent(d, DefaultScreen(d), left + x, top + y, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+bool XInput::button(int number, bool down)
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    XTestFakeButtonEvent(d, static_cast<unsigned>(number), down ? True : False, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+bool XInput::requestClose(unsigned long window)
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    XEvent event{};
+    event.xclient.type = ClientMessage;
+    event.xclient.window = window;
+    event.xclient.message_type = XInternAtom(d, "WM_PROTOCOLS", False);
+    event.xclient.format = 32;
+    event.xclient.data.l[0] = static_cast<long>(XInternAtom(d, "WM_DELETE_WINDOW", False));
+    event.xclient.data.l[1] = CurrentTime;
+    const bool sent = XSendEvent(d, window, False, NoEventMask, &event);
+    XSync(d, False);
+    return sent;
+}
+
+bool XInput::setAutoRepeat(bool on, int delayMs, int intervalMs)
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    XKeyboardControl control;
+    control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
+    XChangeKeyboardControl(d, KBAutoRepeatMode, &control);
+    const bool rateSet = XkbSetAutoRepeatRate(d, XkbUseCoreKbd, static_cast<unsigned>(delayMs),
+                                              static_cast<unsigned>(intervalMs));
+    XSync(d, False);
+    return rateSet;
+}
+
+WindowPixels XInput::grab(unsigned long window)
+{
+    WindowPixels pixels;
+    if (!display)
+        return pixels;
+    Display *d = asDisplay(display);
+    XWindowAttributes attributes;
+    if (!XGetWindowAttributes(d, window, &attributes))
+        return pixels;
+    XImage *image = XGetImage(d, window, 0, 0, static_cast<unsigned>(attributes.width),
+                              static_cast<unsigned>(attributes.height), AllPlanes, ZPixmap);
+    if (!image)
+        return pixels;
+    pixels.width = attributes.width;
+    pixels.height = attributes.height;
+    pixels.rgb.resize(static_cast<std::size_t>(pixels.width) * pixels.height * 3);
+    std::size_t i = 0;
+    for (int y = 0; y < pixels.height; ++y) {
+        for (int x = 0; x < pixels.width; ++x) {
+            const unsigned long pixel = XGetPixel(image, x, y);
+            pixels.rgb[i++] = channel(pixel, image->red_mask);
+            pixels.rgb[i++] = channel(pixel, image->green_mask);
+            pixels.rgb[i++] = channel(pixel, image->blue_mask);
+        }
+    }
+    XDestroyImage(image);
+    return pixels;
+}
+
+} // namespace kvtest

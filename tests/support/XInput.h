@@ -1,0 +1,79 @@
+#ifndef KV_X_INPUT_H
+#define KV_X_INPUT_H
+
+// Real input for windows on the X display: key presses, pointer moves and
+// button presses sent through XTest, as if a user made them, plus reading a
+// window's pixels back from the server. The X11 headers stay out of this one:
+// their macros (None, Status, KeyPress…) clash with SFML and Google Test.
+// Keys are X keysyms; include <X11/keysym.h> for the XK_ names.
+
+#include <string>
+#include <vector>
+
+namespace kvtest {
+
+/// A window's pixels as the X server holds them, 8-bit red, green, blue.
+struct WindowPixels {
+    int width = 0;
+    int height = 0;
+    std::vector<unsigned char> rgb; // row by row, 3 bytes a pixel
+
+    bool empty() const { return rgb.empty(); }
+    unsigned char red(int x, int y) const { return rgb[index(x, y)]; }
+    unsigned char green(int x, int y) const { return rgb[index(x, y) + 1]; }
+    unsigned char blue(int x, int y) const { return rgb[index(x, y) + 2]; }
+
+private:
+    std::size_t index(int x, int y) const { return (static_cast<std::size_t>(y) * width + x) * 3; }
+};
+
+/// One connection to the X display ($DISPLAY) with the XTest extension.
+/// Every call waits until the server has handled what it sent (XSync).
+class XInput {
+public:
+    XInput();
+    ~XInput();
+    XInput(const XInput &) = delete;
+    XInput &operator=(const XInput &) = delete;
+
+    /// False when the display or XTest cannot be had; every other call then fails.
+    bool ok() const;
+    /// Why ok() is false.
+    const std::string &error() const;
+
+    /// Waits until the window is mapped, then gives it the keyboard focus.
+    bool focus(unsigned long window, int timeoutMs = 2000);
+    /// Moves the window so that the whole of it lies on the screen, where it can be read back.
+    bool placeOnScreen(unsigned long window);
+    /// The window's top-left corner in screen coordinates.
+    bool origin(unsigned long window, int &x, int &y);
+
+    /// A key goes down or up.
+    bool key(unsigned long keysym, bool down);
+    /// Down, then up.
+    bool tap(unsigned long keysym);
+    /// Moves the pointer to a pixel of the window (its drawing area's coordinates).
+    bool movePointer(unsigned long window, int x, int y);
+    /// A pointer button (1 left, 2 middle, 3 right) goes down or up.
+    bool button(int number, bool down);
+
+    /// Asks the window to close, as its title bar's close button does.
+    bool requestClose(unsigned long window);
+
+    /// Switches the server's key auto-repeat and sets its delay and interval.
+    bool setAutoRepeat(bool on, int delayMs = 660, int intervalMs = 40);
+
+    /// Reads the window's pixels from the server; empty unless all of it is on the screen.
+    WindowPixels grab(unsigned long window);
+
+    /// The keycode of a keysym on this server, 0 when it has none.
+    unsigned keycode(unsigned long keysym);
+
+private:
+    void *display = nullptr; // Display *
+    std::string failure;
+};
+
+} // namespace kvtest
+
+#endif
