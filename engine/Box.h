@@ -10,7 +10,7 @@ namespace kv {
 class Box {
 public:
     Box() = default;
-    Box(Vector corner, float width, float height);
+    Box(Vector newCorner, float newWidth, float newHeight) : corner(newCorner), width(newWidth), height(newHeight) {}
 
     Vector getCorner() const;
     void setCorner(Vector corner);
@@ -24,8 +24,19 @@ public:
     float height = 0.0f;
 };
 
+/// True when the spans [a, a + aLength] and [b, b + bLength] meet, ends included.
+inline bool spansOverlap(float a, float aLength, float b, float bLength)
+{
+    return (b <= a && a <= b + bLength) || (a <= b && b <= a + aLength);
+}
+
 /// True when the boxes overlap in x and in y, both ends inclusive: touching counts.
-bool boxesOverlap(const Box &a, const Box &b);
+/// Inline: the world tests every pair of moving objects each frame.
+inline bool boxesOverlap(const Box &a, const Box &b)
+{
+    return spansOverlap(a.corner.x, a.width, b.corner.x, b.width)
+        && spansOverlap(a.corner.y, a.height, b.corner.y, b.height);
+}
 
 } // namespace kv
 

@@ -14,7 +14,9 @@ LogManager &LogManager::instance()
     return manager;
 }
 
-LogManager::~LogManager()
+LogManager::~LogManager() { closeFile(); }
+
+void LogManager::closeFile()
 {
     if (file) {
         std::fclose(file);
@@ -24,6 +26,8 @@ LogManager::~LogManager()
 
 int LogManager::start()
 {
+    // A second start without a stop would otherwise lose the open handle.
+    closeFile();
     file = std::fopen(LOG_FILE_NAME, "a");
     if (!file) {
         std::fputs("Error opening log file, try again!\n", stderr);
@@ -38,10 +42,7 @@ int LogManager::start()
 void LogManager::stop()
 {
     log("LogManager shutting down.\n");
-    if (file) {
-        std::fclose(file);
-        file = nullptr;
-    }
+    closeFile();
     Manager::stop();
 }
 

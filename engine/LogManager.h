@@ -32,6 +32,8 @@ public:
 private:
     LogManager() = default;
 
+    void closeFile();
+
     bool autoFlush = false;
     std::FILE *file = nullptr;
 };

@@ -24,12 +24,13 @@ int Object::getId() const { return id; }
 std::string Object::getType() const { return type; }
 void Object::setType(const std::string &newType) { type = newType; }
 
-Vector Object::getPosition() const { return position; }
-void Object::setPosition(Vector where) { position = where; }
+void Object::setPosition(Vector where)
+{
+    position = where;
+    WorldManager::instance().placementChanged();
+}
 
-Vector Object::getDirection() const { return direction; }
 void Object::setDirection(Vector newDirection) { direction = newDirection; }
-float Object::getSpeed() const { return speed; }
 void Object::setSpeed(float newSpeed) { speed = newSpeed; }
 
 Vector Object::getVelocity() const { return Vector(direction.x * speed, direction.y * speed); }
@@ -40,12 +41,17 @@ void Object::setVelocity(Vector velocity)
     direction = speed > 0 ? Vector(velocity.x / speed, velocity.y / speed) : velocity;
 }
 
-int Object::getAltitude() const { return altitude; }
 void Object::setAltitude(int newAltitude) { altitude = newAltitude; }
-Solidness Object::getSolidness() const { return solidness; }
-void Object::setSolidness(Solidness newSolidness) { solidness = newSolidness; }
-Box Object::getBox() const { return box; }
-void Object::setBox(Box newBox) { box = newBox; }
+void Object::setSolidness(Solidness newSolidness)
+{
+    solidness = newSolidness;
+    WorldManager::instance().placementChanged();
+}
+void Object::setBox(Box newBox)
+{
+    box = newBox;
+    WorldManager::instance().placementChanged();
+}
 
 Animation Object::getAnimation() const { return anim; }
 Animation &Object::animation() { return anim; }
@@ -59,14 +65,8 @@ int Object::setSprite(const std::string &label)
     // Exact halves, unlike the whole-cell halves used when drawing.
     const float w = static_cast<float>(sprite->getWidth());
     const float h = static_cast<float>(sprite->getHeight());
-    box = Box(Vector(-w * 0.5f, -h * 0.5f), w, h);
+    setBox(Box(Vector(-w * 0.5f, -h * 0.5f), w, h));
     return 0;
-}
-
-Box worldBoxAt(const Object *object, Vector where)
-{
-    Box box = object->getBox();
-    return Box(Vector(where.x + box.corner.x, where.y + box.corner.y), box.width, box.height);
 }
 
 } // namespace kv

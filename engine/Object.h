@@ -37,24 +37,24 @@ public:
     std::string getType() const;
     void setType(const std::string &type);
 
-    Vector getPosition() const;
+    Vector getPosition() const { return position; }
     /// Places the object without any collision test.
     void setPosition(Vector position);
 
-    Vector getDirection() const;
+    Vector getDirection() const { return direction; }
     void setDirection(Vector direction);
-    float getSpeed() const;
+    float getSpeed() const { return speed; }
     void setSpeed(float speed);
     /// direction × speed, component by component.
     Vector getVelocity() const;
     /// Speed becomes the length of velocity, direction the velocity divided by it.
     void setVelocity(Vector velocity);
 
-    int getAltitude() const;
+    int getAltitude() const { return altitude; }
     void setAltitude(int altitude);
-    Solidness getSolidness() const;
+    Solidness getSolidness() const { return solidness; }
     void setSolidness(Solidness solidness);
-    Box getBox() const;
+    Box getBox() const { return box; }
     void setBox(Box box);
 
     Animation getAnimation() const;
@@ -65,19 +65,25 @@ protected:
     Animation &animation();
 
 private:
-    int altitude = 2;
-    int id;
-    std::string type = "Object";
+    // What a collision test reads sits together at the front of the object.
     Vector position;
+    Box box;
+    Solidness solidness = Solidness::Solid;
+    int altitude = 2;
     Vector direction;
     float speed = 0.0f;
-    Solidness solidness = Solidness::Solid;
+    int id;
+    std::string type = "Object";
     Animation anim;
-    Box box;
 };
 
 /// The object's box placed as if the object stood at where.
-Box worldBoxAt(const Object *object, Vector where);
+/// Inline: the world places every object's box for every move it tests.
+inline Box worldBoxAt(const Object *object, Vector where)
+{
+    const Box box = object->getBox();
+    return Box(Vector(where.x + box.corner.x, where.y + box.corner.y), box.width, box.height);
+}
 
 } // namespace kv
 

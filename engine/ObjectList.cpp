@@ -24,14 +24,6 @@ void ObjectList::remove(Object *object)
 }
 
 void ObjectList::clear() { count = 0; }
-int ObjectList::getCount() const { return count; }
-bool ObjectList::isEmpty() const { return count == 0; }
-bool ObjectList::isFull() const { return count == OBJECT_LIST_CAPACITY; }
-
-Object *ObjectList::at(int index) const
-{
-    return index >= 0 && index < count ? items[index] : nullptr;
-}
 
 bool ObjectList::contains(const Object *object) const
 {

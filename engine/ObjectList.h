@@ -21,12 +21,12 @@ public:
     void remove(Object *object);
 
     void clear();
-    int getCount() const;
-    bool isEmpty() const;
-    bool isFull() const;
+    int getCount() const { return count; }
+    bool isEmpty() const { return count == 0; }
+    bool isFull() const { return count == OBJECT_LIST_CAPACITY; }
 
     /// The entry at an index; null outside 0 .. count - 1.
-    Object *at(int index) const;
+    Object *at(int index) const { return index >= 0 && index < count ? items[index] : nullptr; }
 
     /// True when the pointer is in the list.
     bool contains(const Object *object) const;

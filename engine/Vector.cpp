@@ -4,8 +4,6 @@
 
 namespace kv {
 
-Vector::Vector(float newX, float newY) : x(newX), y(newY) {}
-
 float Vector::getX() const { return x; }
 float Vector::getY() const { return y; }
 void Vector::setX(float newX) { x = newX; }

@@ -7,7 +7,7 @@ namespace kv {
 class Vector {
 public:
     Vector() = default;
-    Vector(float x, float y);
+    Vector(float newX, float newY) : x(newX), y(newY) {}
 
     float getX() const;
     float getY() const;

@@ -33,8 +33,12 @@ WorldManager::~WorldManager() = default;
 
 int WorldManager::start()
 {
+    // Objects made before the start leave the world but are still freed at stop().
+    for (int i = 0; i < allObjects.getCount(); ++i)
+        detached.push_back(allObjects.at(i));
     allObjects.clear();
     marked.clear();
+    placementChanged();
     return Manager::start();
 }
 
@@ -62,19 +66,25 @@ void WorldManager::deleteAllRegistered()
     }
 }
 
-void WorldManager::addObject(Object *object) { allObjects.insert(object); }
+void WorldManager::addObject(Object *object)
+{
+    allObjects.insert(object);
+    placementChanged();
+}
 
 void WorldManager::removeObject(Object *object)
 {
     if (!allObjects.contains(object))
         return;
     allObjects.remove(object);
+    placementChanged();
     detached.push_back(object);
 }
 
 void WorldManager::forgetObject(Object *object)
 {
     allObjects.remove(object);
+    placementChanged();
     detached.erase(std::remove(detached.begin(), detached.end(), object), detached.end());
 }
 
@@ -117,21 +127,53 @@ void WorldManager::moveAllObjects()
         const Vector next(object->getDirection().x * object->getSpeed() + position.x,
                           object->getDirection().y * object->getSpeed() + position.y);
         if (std::fabs(next.x - position.x) > MOVE_THRESHOLD || std::fabs(next.y - position.y) > MOVE_THRESHOLD)
-            moveObject(object, next);
+            moveObjectAt(object, next, i);
     }
+}
+
+WorldManager::Placement WorldManager::placementOf(Object *object)
+{
+    return Placement{object, worldBoxAt(object, object->getPosition()),
+                     object->getSolidness() != Solidness::Intangible};
+}
+
+void WorldManager::notePlacements() const
+{
+    placements.clear();
+    placements.reserve(OBJECT_LIST_CAPACITY);
+    for (int i = 0; i < allObjects.getCount(); ++i)
+        placements.push_back(placementOf(allObjects.at(i)));
+    placementsCurrent = true;
+}
+
+void WorldManager::renotePlacement(Object *object, int indexHint)
+{
+    const int count = static_cast<int>(placements.size());
+    int index = indexHint;
+    if (index < 0 || index >= count || placements[static_cast<size_t>(index)].object != object) {
+        index = 0;
+        while (index < count && placements[static_cast<size_t>(index)].object != object)
+            ++index;
+    }
+    // An object outside the world changes nothing that a query reads.
+    if (index < count)
+        placements[static_cast<size_t>(index)] = placementOf(object);
+    placementsCurrent = true;
 }
 
 ObjectList WorldManager::getCollisions(const Object *object, Vector where) const
 {
     ObjectList found;
     const Box box = worldBoxAt(object, where);
+    if (!placementsCurrent)
+        notePlacements();
     const int count = allObjects.getCount();
     for (int i = 0; i < count && !found.isFull(); ++i) {
-        Object *other = allObjects.at(i);
-        if (other == object || other->getSolidness() == Solidness::Intangible)
+        const Placement &other = placements[static_cast<size_t>(i)];
+        if (other.object == object || !other.tangible)
             continue;
-        if (boxesOverlap(box, worldBoxAt(other, other->getPosition())))
-            found.insert(other);
+        if (boxesOverlap(box, other.box))
+            found.insert(other.object);
     }
     return found;
 }
@@ -152,13 +194,18 @@ bool WorldManager::resolveCollisions(Object *object, Vector where)
     return allowed;
 }
 
-int WorldManager::moveObject(Object *object, Vector where)
+int WorldManager::moveObject(Object *object, Vector where) { return moveObjectAt(object, where, -1); }
+
+int WorldManager::moveObjectAt(Object *object, Vector where, int indexHint)
 {
     if (object->getSolidness() != Solidness::Intangible && !resolveCollisions(object, where))
         return -1;
 
     const Box oldBox = worldBoxAt(object, object->getPosition());
+    const bool placementsWereCurrent = placementsCurrent;
     object->setPosition(where);
+    if (placementsWereCurrent)
+        renotePlacement(object, indexHint);
     const Box newBox = worldBoxAt(object, where);
     if (boxesOverlap(oldBox, boundary) && !boxesOverlap(newBox, boundary)) {
         EventOut event;

@@ -20,7 +20,8 @@ public:
     static WorldManager &instance();
     ~WorldManager() override;
 
-    /// Empties both lists: 0.
+    /// Empties both lists: 0. Objects registered before are taken out of the
+    /// world as removeObject() does, so stop() still frees them.
     int start() override;
 
     /// Deletes every object, also those that destructors create meanwhile.
@@ -57,25 +58,48 @@ public:
     /// Moves object to where with collisions: 0 when moved, -1 when a solid refused it.
     int moveObject(Object *object, Vector where);
 
+    /// Told by an object whenever its position, box or solidness changes, so
+    /// collision queries stop trusting what they noted of it.
+    void placementChanged() { placementsCurrent = false; }
+
     Box getBoundary() const;
     void setBoundary(Box boundary);
     Box getView() const;
     void setView(Box view);
 
 private:
+    /// What a collision query needs of a registered object, kept side by side
+    /// for all of them: a query tests every object of the world.
+    struct Placement {
+        Object *object;
+        Box box; ///< the world box at the object's position
+        bool tangible;
+    };
+
     WorldManager();
 
     void deleteMarkedObjects();
     void deleteAllRegistered();
     void moveAllObjects();
+    /// moveObject, with the index where the object probably stands in the list.
+    int moveObjectAt(Object *object, Vector where, int indexHint);
     /// Sends the collision events of a move: false when a solid pair refused it.
     bool resolveCollisions(Object *object, Vector where);
+
+    void notePlacements() const;
+    static Placement placementOf(Object *object);
+    /// After the world itself moved an object: notes its one new placement
+    /// instead of every object's again.
+    void renotePlacement(Object *object, int indexHint);
 
     Box boundary;
     Box view;
     ObjectList allObjects;
     ObjectList marked;
     std::vector<Object *> detached;
+    /// The placements of allObjects, in the same order, while placementsCurrent.
+    mutable std::vector<Placement> placements;
+    mutable bool placementsCurrent = false;
 };
 
 } // namespace kv

@@ -1,0 +1,178 @@
+// The log: its own lines, its refusals, the bounded formatting and flushing,
+// and the manager base it shares with every service.
+
+#include "DisplayManager.h"
+#include "GameManager.h"
+#include "InputManager.h"
+#include "LogManager.h"
+#include "ResourceManager.h"
+#include "TestSupport.h"
+#include "WorldManager.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <sys/stat.h>
+
+namespace {
+
+using kv::LogManager;
+
+const std::string STARTED = "LogManager started.\n";
+const std::string SHUTTING_DOWN = "LogManager shutting down.\n";
+const std::string NOT_OPEN = "Log file is not open!\n";
+
+class LogTest : public ::testing::Test {
+protected:
+    std::string logText() const { return scratch.read("kavrin.log"); }
+
+    kvtest::ScratchDir scratch;
+    LogManager &logger = LogManager::instance();
+};
+
+TEST_F(LogTest, StartAndStopFrameTheMessagesInTheFile)
+{
+    ASSERT_EQ(logger.start(), 0);
+    EXPECT_TRUE(logger.isStarted());
+    EXPECT_EQ(logger.log("level %d of %s\n", 2, "four"), 16);
+    logger.stop();
+    EXPECT_FALSE(logger.isStarted());
+
+    EXPECT_EQ(logText(), STARTED + "level 2 of four\n" + SHUTTING_DOWN);
+}
+
+TEST_F(LogTest, LoggingWithoutAnOpenFileComplainsOnStandardError)
+{
+    struct Case {
+        const char *name;
+        void (*prepare)(LogManager &);
+        std::string fileAfter;
+    };
+    const Case cases[] = {
+        {"before start", [](LogManager &) {}, ""},
+        {"after stop",
+         [](LogManager &log) {
+             log.start();
+             log.stop();
+         },
+         STARTED + SHUTTING_DOWN},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        c.prepare(logger);
+        int result = 0;
+        const kvtest::Captured seen = kvtest::capture([&] { result = logger.log("lost %d\n", 1); });
+        EXPECT_EQ(result, -1);
+        EXPECT_EQ(seen.err, NOT_OPEN);
+        EXPECT_EQ(seen.out, "");
+        EXPECT_EQ(logText(), c.fileAfter);
+    }
+}
+
+TEST_F(LogTest, StopWithoutStartOnlyComplains)
+{
+    const kvtest::Captured seen = kvtest::capture([&] { logger.stop(); });
+    EXPECT_EQ(seen.err, NOT_OPEN);
+    EXPECT_EQ(logText(), "");
+}
+
+TEST_F(LogTest, AFileThatCannotBeOpenedLeavesLoggingUnavailable)
+{
+    // Root may write anywhere, so the name is taken by a directory instead.
+    ASSERT_EQ(mkdir("kavrin.log", 0755), 0);
+    int started = 0;
+    int logged = 0;
+    const kvtest::Captured seen = kvtest::capture([&] {
+        started = logger.start();
+        logged = logger.log("anything\n");
+    });
+    EXPECT_EQ(started, -1);
+    EXPECT_EQ(logged, -1);
+    EXPECT_EQ(seen.err, "Error opening log file, try again!\n" + NOT_OPEN);
+}
+
+TEST_F(LogTest, LongMessagesAreCutTo1023Characters)
+{
+    std::string message;
+    for (int i = 0; i < 2000; ++i)
+        message += static_cast<char>('a' + i % 26);
+    ASSERT_EQ(logger.start(), 0);
+    EXPECT_EQ(logger.log("%s", message.c_str()), 1023);
+    logger.stop();
+
+    EXPECT_EQ(logText(), STARTED + message.substr(0, 1023) + SHUTTING_DOWN);
+}
+
+TEST_F(LogTest, PerCentSignsFromArgumentsAreWrittenUnchangedAndCounted)
+{
+    ASSERT_EQ(logger.start(), 0);
+    EXPECT_EQ(logger.log("%d%s charged\n", 50, "%"), 12);
+    EXPECT_EQ(logger.log("%s\n", "100%d %s %%"), 12);
+    EXPECT_EQ(logger.log("%d%%\n", 7), 3);
+    logger.stop();
+
+    EXPECT_EQ(logText(), STARTED + "50% charged\n100%d %s %%\n7%\n" + SHUTTING_DOWN);
+}
+
+TEST_F(LogTest, AutoFlushPutsEachMessageInTheFileAtOnce)
+{
+    ASSERT_EQ(logger.start(), 0);
+    logger.log("buffered\n");
+    // Without auto flush the stream keeps short lines in its buffer.
+    EXPECT_EQ(logText(), "");
+
+    logger.setAutoFlush(true);
+    logger.log("flushed\n");
+    EXPECT_EQ(logText(), STARTED + "buffered\nflushed\n");
+    logger.log("and the next\n");
+    EXPECT_EQ(logText(), STARTED + "buffered\nflushed\nand the next\n");
+    logger.stop();
+}
+
+TEST_F(LogTest, ARestartAppendsToTheSameFile)
+{
+    scratch.write("kavrin.log", "an earlier run\n");
+    ASSERT_EQ(logger.start(), 0);
+    logger.log("first\n");
+    logger.stop();
+    ASSERT_EQ(logger.start(), 0);
+    logger.log("second\n");
+    logger.stop();
+
+    EXPECT_EQ(logText(), "an earlier run\n" + STARTED + "first\n" + SHUTTING_DOWN + STARTED + "second\n" + SHUTTING_DOWN);
+}
+
+TEST_F(LogTest, ASecondStartKeepsOneFileOpen)
+{
+    ASSERT_EQ(logger.start(), 0);
+    logger.log("one\n");
+    ASSERT_EQ(logger.start(), 0);
+    logger.log("two\n");
+    logger.stop();
+
+    // The first handle was closed (and flushed) rather than lost; one stop closes the log.
+    EXPECT_EQ(logText(), STARTED + "one\n" + STARTED + "two\n" + SHUTTING_DOWN);
+    EXPECT_EQ(kvtest::capture([&] { logger.log("late\n"); }).err, NOT_OPEN);
+}
+
+TEST(ManagerTest, EachManagerCarriesItsTypeName)
+{
+    struct Case {
+        const kv::Manager *manager;
+        std::string type;
+    };
+    const Case cases[] = {
+        {&kv::GameManager::instance(), "GameManager"},
+        {&kv::WorldManager::instance(), "WorldManager"},
+        {&kv::InputManager::instance(), "InputManager"},
+        {&kv::ResourceManager::instance(), "ResourceManager"},
+        {&LogManager::instance(), ""},
+        {&DisplayManager::instance(), ""},
+    };
+    for (const Case &c : cases) {
+        EXPECT_EQ(c.manager->getType(), c.type);
+        EXPECT_FALSE(c.manager->isStarted()) << c.type;
+    }
+}
+
+} // namespace
