@@ -1,5 +1,6 @@
 #include "Bar.h"
 
+#include "Footing.h"
 #include "Hero.h"
 #include "Reticle.h"
 #include "WorldHelpers.h"
@@ -8,13 +9,10 @@
 #include "EventStep.h"
 #include "WorldManager.h"
 
-#include <algorithm>
 #include <iostream>
 
 namespace {
 constexpr float WALK_SPEED = 0.9f;
-constexpr float GRAVITY = 0.06f;
-constexpr float TERMINAL_SPEED = 2.0f;
 constexpr float MAX_CHARGE = 100.0f;
 constexpr double HEAD_PROBE = 1.33;
 } // namespace
@@ -132,23 +130,10 @@ void Bar::growCharge()
 
 void Bar::senseGroundAndHead(kv::Vector p)
 {
-    const kv::WorldManager &world = kv::WorldManager::instance();
-    if (firstIsOfType(world.getCollisions(this, kv::Vector(p.x, p.y + getVelocity().y + 1)), "Ground")) {
-        onGround = true;
-        return;
-    }
-    onGround = false;
-    const float above = static_cast<float>(static_cast<double>(p.y) - HEAD_PROBE);
-    headBlocked = firstIsOfType(world.getCollisions(this, kv::Vector(p.x, above)), "Ground");
+    // headBlocked keeps its value while the bar stands on something.
+    onGround = groundBelow(this, p);
+    if (!onGround)
+        headBlocked = groundAbove(this, p, static_cast<float>(static_cast<double>(p.y) - HEAD_PROBE));
 }
 
-float Bar::verticalVelocity()
-{
-    const float current = getVelocity().y;
-    if (onGround)
-        return jumpVelocity;
-    if (headBlocked)
-        return current < 0 ? -current : 1.0f;
-    jumpVelocity = 0;
-    return std::min(TERMINAL_SPEED, current + GRAVITY);
-}
+float Bar::verticalVelocity() { return nextVerticalVelocity(getVelocity().y, onGround, headBlocked, jumpVelocity); }

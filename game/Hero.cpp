@@ -1,6 +1,7 @@
 #include "Hero.h"
 
 #include "Explosion.h"
+#include "Footing.h"
 #include "GameOver.h"
 #include "Reticle.h"
 #include "WorldHelpers.h"
@@ -22,8 +23,6 @@
 namespace {
 
 constexpr float WALK_SPEED = 0.9f;
-constexpr float GRAVITY = 0.06f;
-constexpr float TERMINAL_SPEED = 2.0f;
 constexpr float BAT_KNOCK_UP = -2.0f;
 constexpr float MAX_CHARGE = 110.0f;
 constexpr float CHARGE_PER_STEP = 2.0f;
@@ -366,14 +365,10 @@ void Hero::growCharge()
 
 void Hero::senseGroundAndHead(kv::Vector p)
 {
-    const kv::WorldManager &world = kv::WorldManager::instance();
-    const kv::ObjectList below = world.getCollisions(this, kv::Vector(p.x, p.y + getVelocity().y + 1));
-    if (firstIsOfType(below, "Ground")) {
-        onGround = true;
-        return;
-    }
-    onGround = false;
-    headBlocked = firstIsOfType(world.getCollisions(this, kv::Vector(p.x, p.y - 1)), "Ground");
+    // headBlocked keeps its value while the hero stands on something.
+    onGround = groundBelow(this, p);
+    if (!onGround)
+        headBlocked = groundAbove(this, p, p.y - 1);
 }
 
 float Hero::horizontalVelocity(kv::Vector p) const
@@ -389,16 +384,7 @@ float Hero::horizontalVelocity(kv::Vector p) const
     return walkVelocity;
 }
 
-float Hero::verticalVelocity()
-{
-    const float current = getVelocity().y;
-    if (onGround)
-        return jumpVelocity;
-    if (headBlocked)
-        return current < 0 ? -current : 1.0f;
-    jumpVelocity = 0;
-    return std::min(TERMINAL_SPEED, current + GRAVITY);
-}
+float Hero::verticalVelocity() { return nextVerticalVelocity(getVelocity().y, onGround, headBlocked, jumpVelocity); }
 
 void Hero::carryBars() const
 {
