@@ -1,10 +1,10 @@
 #include "EndScreen.h"
 
-#include "EventStep.h"
+#include "WorldHelpers.h"
+
 #include "GameManager.h"
 #include "ResourceManager.h"
 #include "Sprite.h"
-#include "WorldManager.h"
 
 namespace {
 constexpr int STEPS_PER_FRAME = 10;
@@ -27,12 +27,7 @@ int EndScreen::getLifetime() const { return lifetime; }
 
 int EndScreen::handleEvent(const kv::Event *event)
 {
-    if (event->getType() != kv::STEP_EVENT)
-        return 0;
-    lifetime = lifetime - 1;
-    if (lifetime <= 0)
-        kv::WorldManager::instance().markForDeletion(this);
-    return 1;
+    return countDownLifetime(this, lifetime, event);
 }
 
 int EndScreen::draw()

@@ -1,8 +1,8 @@
 #include "Explosion.h"
 
-#include "EventStep.h"
+#include "WorldHelpers.h"
+
 #include "Sprite.h"
-#include "WorldManager.h"
 
 Explosion::Explosion()
 {
@@ -16,10 +16,5 @@ int Explosion::getLifetime() const { return lifetime; }
 
 int Explosion::handleEvent(const kv::Event *event)
 {
-    if (event->getType() != kv::STEP_EVENT)
-        return 0;
-    lifetime = lifetime - 1;
-    if (lifetime <= 0)
-        kv::WorldManager::instance().markForDeletion(this);
-    return 1;
+    return countDownLifetime(this, lifetime, event);
 }

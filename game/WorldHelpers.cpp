@@ -3,6 +3,7 @@
 #include "Hero.h"
 
 #include "EventOut.h"
+#include "EventStep.h"
 #include "WorldManager.h"
 
 #include <climits>
@@ -57,4 +58,15 @@ void countDown(int &counter)
 {
     if (counter > INT_MIN)
         --counter;
+}
+
+int countDownLifetime(kv::Object *object, int &lifetime, const kv::Event *event)
+{
+    if (event->getType() != kv::STEP_EVENT)
+        return 0;
+    lifetime = lifetime - 1;
+    // Marked again at every later step, in case the deletion list was full.
+    if (lifetime <= 0)
+        kv::WorldManager::instance().markForDeletion(object);
+    return 1;
 }

@@ -28,6 +28,10 @@ bool objectExists(const kv::Object *object, int id);
 /// left (the moving object is tested first), every object gets an out event.
 void strikeHero(const kv::Object *moving, const kv::Object *other);
 
+/// Counts an object's lifetime down on a step event and marks the object for
+/// deletion once it is used up: 1 for a step event, 0 for any other.
+int countDownLifetime(kv::Object *object, int &lifetime, const kv::Event *event);
+
 /// Decrements a step counter that may run down for ever, without wrapping.
 void countDown(int &counter);
 
