@@ -34,12 +34,10 @@
 #include "InputScript.h"
 #include "PlayScripts.h"
 
-#include "Checkpoint.h"
 #include "GameSetup.h"
 #include "Hero.h"
 
 #include "GameManager.h"
-#include "LogManager.h"
 #include "WorldManager.h"
 
 #include <algorithm>
@@ -639,9 +637,9 @@ Script releasedEarlier(const Script &keys, kv::KeyCode key, int steps)
     return moved;
 }
 
-/// Drops key holds and single events, moves events earlier, alone or with all
-/// that follow them, as long as the
-/// goal is still reached no later than before.
+/// Drops key holds and single events, and moves events earlier, alone or with
+/// all that follow them, as long as the goal is still reached no later than
+/// before; then lets go of every key left down.
 void simplify(Judge &judge, const Script &carried, Script &keys, int &endStep, double seconds)
 {
     auto began = std::chrono::steady_clock::now();

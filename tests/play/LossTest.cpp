@@ -99,11 +99,6 @@ protected:
 
 } // namespace
 
-TEST(PlayScripts, LoseEveryLifeOnce)
-{
-    ASSERT_EQ(LOSSES.size(), std::size(LOSS_ENDINGS));
-}
-
 TEST_F(Losses, AMoleAnArrowAndAFallTakeTheThreeLivesAndEndTheGame)
 {
     ASSERT_EQ(LOSSES.size(), std::size(LOSS_ENDINGS));

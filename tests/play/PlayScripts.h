@@ -43,7 +43,7 @@ inline const std::vector<Stage> WIN = [] {
              {284, Space, Down}, {303, Space, Up},
          },
          316},
-        // Level 2: ledges (25, 63), (50, 50), (70, 40), (20, 25), two bats; checkpoint (20, 10).
+        // Level 2: onto the ledge (25, 63); a bat's knock lifts the hero to the checkpoint at (20, 10).
         {{
              {13, A, Down}, {74, A, Up}, {188, D, Down}, {212, D, Up},
              {221, Space, Down}, {276, Space, Up}, {281, D, Down}, {292, A, Down},
@@ -51,7 +51,7 @@ inline const std::vector<Stage> WIN = [] {
              {379, D, Up}, {404, D, Down}, {404, A, Up}, {420, D, Up},
          },
          421},
-        // Level 3: no ledges; only the bats' knocks lift the hero to the checkpoint at (30, 10).
+        // Level 3: no ledges; three bats' knocks lift the hero to the checkpoint at (30, 10).
         {{
              {23, Space, Down}, {28, A, Down}, {28, Space, Up}, {63, A, Up},
              {90, A, Down}, {98, Space, Down}, {110, A, Up}, {137, D, Down},
@@ -59,7 +59,7 @@ inline const std::vector<Stage> WIN = [] {
              {191, D, Up}, {203, A, Up},
          },
          203},
-        // Level 4: three rows of ledges past five moles to the checkpoint at (40, 10).
+        // Level 4: past the moles by the ledges (50, 65), (75, 50), (50, 35) to the checkpoint at (40, 10).
         {{
              {1, A, Down}, {96, Space, Down}, {96, A, Up}, {108, D, Down},
              {132, Space, Up}, {158, Space, Down}, {192, Space, Up}, {212, D, Up},
@@ -76,13 +76,13 @@ inline const std::vector<Stage> WIN = [] {
 inline const std::vector<Stage> LOSSES = [] {
     using namespace keys;
     return std::vector<Stage>{
-        // Level 1: into the mole pacing the ledge at (70, 65).
+        // Level 1: onto the end of the ledge (70, 65), into the mole pacing it.
         {{
              {1, D, Down}, {17, Space, Down}, {37, A, Down}, {51, Space, Up},
              {72, A, Up}, {77, D, Up},
          },
          80},
-        // Level 1 climbed from where the hero comes back, (70, 70).
+        // Level 1 climbed from where the hero comes back, (70, 70): ledges (30, 55), (50, 35), (15, 25).
         {{
              {1, A, Down}, {66, D, Down}, {66, Space, Down}, {120, Space, Up},
              {120, D, Up}, {148, Space, Down}, {149, D, Down}, {251, Space, Up},
@@ -90,13 +90,13 @@ inline const std::vector<Stage> LOSSES = [] {
              {300, Space, Up}, {332, A, Up}, {332, Space, Down}, {351, Space, Up},
          },
          364},
-        // Level 2: up a ledge within the skeleton's 50 cells, where an arrow strikes.
+        // Level 2: a bat knocks the hero up within 50 cells of the skeleton, whose arrow strikes.
         {{
              {1, D, Down}, {37, D, Up}, {48, Space, Down}, {97, Space, Up},
              {164, A, Down}, {176, A, Up},
          },
          176},
-        // Level 2 climbed from (70, 70).
+        // Level 2 climbed from (70, 70): two bats' knocks, the ledges (50, 50) and (20, 25).
         {{
              {1, D, Down}, {40, D, Up}, {102, A, Down}, {117, A, Up},
              {137, A, Down}, {159, Space, Down}, {160, A, Up}, {176, Space, Up},
@@ -104,8 +104,8 @@ inline const std::vector<Stage> LOSSES = [] {
              {284, D, Up}, {327, Space, Down}, {327, A, Up}, {345, Space, Up},
          },
          360},
-        // Level 3: knocked up by the bats, over the right wall (its top at y = 4)
-        // and down past the end of the ground, out of the world.
+        // Level 3: knocked up by two bats, over the right wall (its top at y = 4)
+        // and out of the world's right side.
         {{
              {9, Space, Down}, {62, Space, Up}, {62, D, Down}, {189, D, Up},
          },

@@ -113,13 +113,9 @@ protected:
 
 } // namespace
 
-TEST(PlayScripts, CoverTheWholeGame)
-{
-    EXPECT_EQ(WIN.size(), 4u);
-}
-
 TEST_F(Win, FromTheStartScreenThroughFourLevelsToTheWinScreen)
 {
+    ASSERT_EQ(WIN.size(), 4u);
     game.populate();
     ASSERT_NE(firstOfType("GameStart"), nullptr);
     playSteps(START.keys, START.endStep);
@@ -130,7 +126,7 @@ TEST_F(Win, FromTheStartScreenThroughFourLevelsToTheWinScreen)
     ASSERT_NE(hero, nullptr);
     ASSERT_NE(checkpoint, nullptr);
 
-    for (int level = 1; level < 4 && level <= static_cast<int>(WIN.size()); ++level) {
+    for (int level = 1; level < 4; ++level) {
         SCOPED_TRACE("level " + std::to_string(level));
         std::vector<kv::Object *> keptBefore;
         climb(level, WIN[level - 1], keptBefore);
@@ -145,8 +141,6 @@ TEST_F(Win, FromTheStartScreenThroughFourLevelsToTheWinScreen)
         EXPECT_EQ(kept.size(), 11u); // four views, two backgrounds, bar, hero, checkpoint, two walls
         expectLayout(*LAYOUTS[level + 1], kept.size());
     }
-    if (WIN.size() < 4)
-        return;
 
     std::vector<kv::Object *> keptBefore;
     climb(4, WIN[3], keptBefore);
