@@ -17,12 +17,6 @@ using kv::KeyCode;
 
 namespace {
 
-std::string spriteLabel(const kv::Object *object)
-{
-    const kv::Sprite *sprite = object->getAnimation().getSprite();
-    return sprite ? sprite->getLabel() : "";
-}
-
 class BarUnderHero : public ::testing::Test {
 protected:
     void SetUp() override

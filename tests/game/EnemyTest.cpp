@@ -25,12 +25,6 @@ using kv::KeyCode;
 
 namespace {
 
-std::string spriteLabel(const kv::Object *object)
-{
-    const kv::Sprite *sprite = object->getAnimation().getSprite();
-    return sprite ? sprite->getLabel() : "";
-}
-
 } // namespace
 
 TEST(BatFlight, FliesLeftAtOneCellAStepAndTurnsAtEachWall)

@@ -32,12 +32,6 @@ namespace {
 constexpr float GROUND_TOP = 79.0f;
 constexpr float HALF_HERO = 1.5f;
 
-std::string spriteLabel(const kv::Object *object)
-{
-    const kv::Sprite *sprite = object->getAnimation().getSprite();
-    return sprite ? sprite->getLabel() : "";
-}
-
 int viewValue(const std::string &label)
 {
     for (kv::ViewObject *view : findObjects<kv::ViewObject>()) {

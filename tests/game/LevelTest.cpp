@@ -56,22 +56,6 @@ std::vector<Piece> level3FromUnseededRand(std::vector<float> &speeds)
     return pieces;
 }
 
-std::string spriteLabel(const kv::Object *object)
-{
-    const kv::Sprite *sprite = object->getAnimation().getSprite();
-    return sprite ? sprite->getLabel() : "";
-}
-
-std::vector<kv::Object *> keptObjects()
-{
-    std::vector<kv::Object *> kept;
-    for (kv::Object *object : allObjects()) {
-        if (Checkpoint::isKeptType(object->getType()))
-            kept.push_back(object);
-    }
-    return kept;
-}
-
 /// The first level in play, the hero at rest on the ground.
 class Levels : public ::testing::Test {
 protected:

@@ -38,12 +38,6 @@ const Loaded TABLE[] = {
     {"music", "menu"},
 };
 
-std::string spriteLabel(const kv::Object *object)
-{
-    const kv::Sprite *sprite = object->getAnimation().getSprite();
-    return sprite ? sprite->getLabel() : "";
-}
-
 kv::ViewObject *viewWithLabel(const std::string &label)
 {
     for (kv::ViewObject *view : findObjects<kv::ViewObject>()) {

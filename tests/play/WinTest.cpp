@@ -53,22 +53,6 @@ const std::vector<Placed> LEVEL_4 = {
 
 const std::vector<Placed> *const LAYOUTS[] = {nullptr, nullptr, &LEVEL_2, &LEVEL_3, &LEVEL_4};
 
-std::string spriteOf(const kv::Object *object)
-{
-    const kv::Sprite *sprite = object->getAnimation().getSprite();
-    return sprite ? sprite->getLabel() : "";
-}
-
-std::vector<kv::Object *> keptObjects()
-{
-    std::vector<kv::Object *> kept;
-    for (kv::Object *object : allObjects()) {
-        if (Checkpoint::isKeptType(object->getType()))
-            kept.push_back(object);
-    }
-    return kept;
-}
-
 class Win : public ::testing::Test {
 protected:
     void SetUp() override
@@ -101,7 +85,7 @@ protected:
             const kv::Object *object = objects[keptCount + i];
             const Placed &placed = layout[i];
             EXPECT_EQ(object->getType(), placed.type) << i;
-            EXPECT_EQ(spriteOf(object), placed.sprite) << i;
+            EXPECT_EQ(spriteLabel(object), placed.sprite) << i;
             EXPECT_EQ(object->getVelocity(), kv::Vector(placed.vx, 0)) << i;
             EXPECT_FLOAT_EQ(object->getPosition().x, placed.x + placed.vx) << i << " " << placed.type;
             EXPECT_EQ(object->getPosition().y, placed.y) << i << " " << placed.type;

@@ -1,12 +1,14 @@
 #include "GameHarness.h"
 
 #include "Bar.h"
+#include "Checkpoint.h"
 #include "GameSetup.h"
 #include "Hero.h"
 
 #include "GameManager.h"
 #include "InputManager.h"
 #include "LogManager.h"
+#include "Sprite.h"
 
 #include <cstdlib>
 
@@ -113,5 +115,21 @@ kv::Object *firstOfType(const std::string &type)
 }
 
 int countOfType(const std::string &type) { return static_cast<int>(objectsOfType(type).size()); }
+
+std::vector<kv::Object *> keptObjects()
+{
+    std::vector<kv::Object *> kept;
+    for (kv::Object *object : allObjects()) {
+        if (Checkpoint::isKeptType(object->getType()))
+            kept.push_back(object);
+    }
+    return kept;
+}
+
+std::string spriteLabel(const kv::Object *object)
+{
+    const kv::Sprite *sprite = object->getAnimation().getSprite();
+    return sprite ? sprite->getLabel() : "";
+}
 
 } // namespace kvtest

@@ -81,6 +81,12 @@ int countOfType(const std::string &type);
 /// The world's objects, in list order.
 std::vector<kv::Object *> allObjects();
 
+/// The objects of the types a level change keeps, in list order.
+std::vector<kv::Object *> keptObjects();
+
+/// The label of the object's sprite, or empty when it has none.
+std::string spriteLabel(const kv::Object *object);
+
 /// The first object of a class, or null.
 template <typename T> T *findObject()
 {
