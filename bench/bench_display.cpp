@@ -3,6 +3,8 @@
 // level 4 with its window. A frame lasts 33 ms; drawing should take a small
 // part of it, and the draw calls a frame needs should not grow with its cells.
 
+#include "BenchRunFiles.h"
+
 #include "Checkpoint.h"
 #include "GameSetup.h"
 #include "GameStart.h"
@@ -15,65 +17,16 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <dirent.h>
 #include <iostream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
-
-/// A scratch working directory with links to the run files (the font, sprites
-/// and sounds), as the program finds them; removed when the process ends.
-class RunFiles {
-public:
-    bool enter()
-    {
-        char pattern[] = "/tmp/kv-bench-display-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        if (!made || chdir(made) != 0)
-            return false;
-        dir = made;
-        DIR *run = opendir(KV_RUN_DIR);
-        if (!run)
-            return false;
-        while (dirent *entry = readdir(run)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != ".." && name != kv::LOG_FILE_NAME
-                && symlink((std::string(KV_RUN_DIR) + "/" + name).c_str(), name.c_str()) == 0)
-                links.push_back(name);
-        }
-        closedir(run);
-        return true;
-    }
-
-    ~RunFiles()
-    {
-        for (const std::string &name : links)
-            unlink((dir + "/" + name).c_str());
-        if (!dir.empty()) {
-            unlink((dir + "/" + kv::LOG_FILE_NAME).c_str());
-            rmdir(dir.c_str());
-        }
-    }
-
-private:
-    std::string dir;
-    std::vector<std::string> links;
-};
-
-bool enterRunFiles()
-{
-    static RunFiles runFiles;
-    static const bool entered = runFiles.enter();
-    return entered;
-}
 
 /// Opens the window for one benchmark; closed again after it, so that other
 /// benchmarks in the same run stay headless.
 bool openWindow(benchmark::State &state)
 {
-    if (!enterRunFiles()) {
+    if (!enterRunFilesDir()) {
         state.SkipWithError("cannot reach the run files");
         return false;
     }

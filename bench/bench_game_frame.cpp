@@ -2,6 +2,8 @@
 // busiest level, level 4, without a window: the game's own cost per frame,
 // against the 33 ms frame budget.
 
+#include "BenchRunFiles.h"
+
 #include "Checkpoint.h"
 #include "GameSetup.h"
 #include "GameStart.h"
@@ -13,64 +15,18 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <dirent.h>
 #include <iostream>
 #include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
 
 constexpr int FRAMES_PER_LEVEL = 300;
 
-/// A scratch working directory holding links to the run files, as the program
-/// expects them; it goes when the process ends.
-class RunFilesDir {
-public:
-    bool enter()
-    {
-        char pattern[] = "/tmp/kv-bench-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        if (!made)
-            return false;
-        dir = made;
-        if (chdir(dir.c_str()) != 0)
-            return false;
-        DIR *run = opendir(KV_RUN_DIR);
-        if (!run)
-            return false;
-        while (dirent *entry = readdir(run)) {
-            const std::string name = entry->d_name;
-            if (name == "." || name == ".." || name == "kavrin.log")
-                continue;
-            if (symlink((std::string(KV_RUN_DIR) + "/" + name).c_str(), name.c_str()) == 0)
-                links.push_back(name);
-        }
-        closedir(run);
-        return true;
-    }
-
-    ~RunFilesDir()
-    {
-        if (dir.empty())
-            return;
-        for (const std::string &name : links)
-            unlink((dir + "/" + name).c_str());
-        unlink((dir + "/" + kv::LOG_FILE_NAME).c_str());
-        rmdir(dir.c_str());
-    }
-
-private:
-    std::string dir;
-    std::vector<std::string> links;
-};
-
 bool loadGameOnce()
 {
-    static RunFilesDir runFiles;
     static const bool loaded = [] {
         setenv("ALSOFT_DRIVERS", "null", 0);
-        if (!runFiles.enter())
+        if (!enterRunFilesDir())
             return false;
         kv::LogManager::instance().start();
         loadResources();
