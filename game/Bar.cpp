@@ -12,7 +12,6 @@
 #include <iostream>
 
 namespace {
-constexpr float WALK_SPEED = 0.9f;
 constexpr float MAX_CHARGE = 100.0f;
 constexpr double HEAD_PROBE = 1.33;
 } // namespace
@@ -48,38 +47,13 @@ int Bar::handleEvent(const kv::Event *event)
 
 void Bar::handleKey(const kv::EventKeyboard *event)
 {
-    const bool pressed = event->getKeyAction() == kv::KeyAction::Pressed;
-    const bool released = event->getKeyAction() == kv::KeyAction::Released;
-    switch (event->getKey()) {
-    case kv::KeyCode::Space:
-        if (pressed)
-            pressSpace();
-        else if (released)
-            releaseSpace();
-        break;
-    case kv::KeyCode::A:
-        if (pressed) {
-            leftHeld = true;
-            walkVelocity = -WALK_SPEED;
-        } else if (released) {
-            leftHeld = false;
-            if (!rightHeld)
-                walkVelocity = 0;
-        }
-        break;
-    case kv::KeyCode::D:
-        if (pressed) {
-            rightHeld = true;
-            walkVelocity = WALK_SPEED;
-        } else if (released) {
-            rightHeld = false;
-            if (!leftHeld)
-                walkVelocity = 0;
-        }
-        break;
-    default:
-        break;
-    }
+    // The bar walks wherever the keys say; only the hero looks at the ground ahead.
+    if (walk.handle(event, true, true) || event->getKey() != kv::KeyCode::Space)
+        return;
+    if (event->getKeyAction() == kv::KeyAction::Pressed)
+        pressSpace();
+    else if (event->getKeyAction() == kv::KeyAction::Released)
+        releaseSpace();
 }
 
 // The bar sees each Space event before the hero does, so it reads the hero's
@@ -110,7 +84,7 @@ void Bar::step()
     findHero();
     growCharge();
     senseGroundAndHead(p);
-    const float vx = walkVelocity;
+    const float vx = walk.getVelocity();
     const float vy = verticalVelocity();
     setVelocity(kv::Vector(vx, vy));
 }

@@ -3,6 +3,7 @@
 
 #include "Object.h"
 #include "Vector.h"
+#include "WalkKeys.h"
 
 class Hero;
 class Reticle;
@@ -38,9 +39,7 @@ private:
     const Hero *liveHero() const;
 
     Hero *hero = nullptr;
-    bool leftHeld = false;
-    bool rightHeld = false;
-    float walkVelocity = 0;
+    WalkKeys walk;
     bool onGround = false;
     bool headBlocked = false;
     float jumpVelocity = 0;

@@ -22,7 +22,6 @@
 
 namespace {
 
-constexpr float WALK_SPEED = 0.9f;
 constexpr float BAT_KNOCK_UP = -2.0f;
 constexpr float MAX_CHARGE = 110.0f;
 constexpr float CHARGE_PER_STEP = 2.0f;
@@ -150,43 +149,18 @@ int Hero::handleOut()
 
 void Hero::handleKey(const kv::EventKeyboard *event)
 {
+    // On the ground the hero walks only towards a side whose ground flag holds.
+    if (walk.handle(event, !onGround || groundLeft, !onGround || groundRight))
+        return;
     const bool pressed = event->getKeyAction() == kv::KeyAction::Pressed;
     const bool released = event->getKeyAction() == kv::KeyAction::Released;
-    switch (event->getKey()) {
-    case kv::KeyCode::Space:
+    if (event->getKey() == kv::KeyCode::Space) {
         if (pressed)
             pressSpace();
         else if (released)
             releaseSpace();
-        break;
-    case kv::KeyCode::A:
-        if (pressed) {
-            leftHeld = true;
-            if (!onGround || groundLeft)
-                walkVelocity = -WALK_SPEED;
-        } else if (released) {
-            leftHeld = false;
-            if (!rightHeld)
-                walkVelocity = 0;
-        }
-        break;
-    case kv::KeyCode::D:
-        if (pressed) {
-            rightHeld = true;
-            if (!onGround || groundRight)
-                walkVelocity = WALK_SPEED;
-        } else if (released) {
-            rightHeld = false;
-            if (!leftHeld)
-                walkVelocity = 0;
-        }
-        break;
-    case kv::KeyCode::Q:
-        if (pressed)
-            kv::WorldManager::instance().markForDeletion(this);
-        break;
-    default:
-        break;
+    } else if (event->getKey() == kv::KeyCode::Q && pressed) {
+        kv::WorldManager::instance().markForDeletion(this);
     }
 }
 
@@ -296,16 +270,16 @@ void Hero::checkGroundAhead(kv::Vector p)
     if (!probeFinds(kv::Vector(p.x - 5, p.y + 4.5f))) {
         std::cout << "Nothing ground left";
         groundLeft = false;
-        if (walkVelocity < 0)
-            walkVelocity = 0;
+        if (walk.getVelocity() < 0)
+            walk.setVelocity(0);
     } else {
         groundLeft = true;
     }
     if (!probeFinds(kv::Vector(p.x + 5, p.y + 4.5f))) {
         std::cout << "Nothing ground right";
         groundRight = false;
-        if (walkVelocity > 0)
-            walkVelocity = 0;
+        if (walk.getVelocity() > 0)
+            walk.setVelocity(0);
     } else {
         groundRight = true;
     }
@@ -313,12 +287,8 @@ void Hero::checkGroundAhead(kv::Vector p)
 
 void Hero::steerInAir()
 {
-    if (onGround)
-        return;
-    if (leftHeld && !rightHeld)
-        walkVelocity = -WALK_SPEED;
-    else if (rightHeld && !leftHeld)
-        walkVelocity = WALK_SPEED;
+    if (!onGround)
+        walk.steerByHeldKey();
 }
 
 void Hero::countScore()
@@ -377,6 +347,7 @@ float Hero::horizontalVelocity(kv::Vector p) const
     const bool rightBlocked = probeFinds(kv::Vector(p.x + 1, p.y));
     if (leftBlocked && rightBlocked)
         return 0;
+    const float walkVelocity = walk.getVelocity();
     if (leftBlocked && walkVelocity < 0)
         return 0;
     if (rightBlocked && walkVelocity > 0)

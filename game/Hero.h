@@ -4,6 +4,7 @@
 #include "Object.h"
 #include "Sound.h"
 #include "Vector.h"
+#include "WalkKeys.h"
 
 class Reticle;
 
@@ -67,9 +68,7 @@ private:
     float scoreTimer = 100;
     bool jumpReady = true;
     int jumpCooldown = 0;
-    bool leftHeld = false;
-    bool rightHeld = false;
-    float walkVelocity = 0;
+    WalkKeys walk;
     bool charging = false;
     bool onGround = false;
     bool headBlocked = false;
