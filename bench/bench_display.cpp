@@ -3,22 +3,14 @@
 // level 4 with its window. A frame lasts 33 ms; drawing should take a small
 // part of it, and the draw calls a frame needs should not grow with its cells.
 
-#include "BenchRunFiles.h"
-
-#include "Checkpoint.h"
-#include "GameSetup.h"
-#include "GameStart.h"
+#include "BenchGame.h"
 
 #include "DisplayManager.h"
-#include "GameManager.h"
-#include "LogManager.h"
 #include "WorldManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
-#include <iostream>
-#include <string>
 
 namespace {
 
@@ -75,52 +67,13 @@ void BM_PresentPerCell(benchmark::State &state) { presentedFrame(state, false); 
 BENCHMARK(BM_PresentBatched)->Arg(100)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentPerCell)->Arg(100)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 
-constexpr int FRAMES_PER_LEVEL = 300;
-
-/// The start screen, P, and three checkpoints: level 4, the busiest.
-void buildLevelFour()
-{
-    kv::WorldManager &world = kv::WorldManager::instance();
-    world.stop();
-    world.start();
-    world.setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
-    auto *start = new GameStart;
-    start->startGame();
-    Checkpoint *checkpoint = nullptr;
-    const kv::ObjectList objects = world.getAllObjects();
-    for (int i = 0; i < objects.getCount(); ++i)
-        if (objects.at(i)->getType() == "Checkpoint")
-            checkpoint = static_cast<Checkpoint *>(objects.at(i));
-    for (int level = 1; level < 4 && checkpoint; ++level)
-        checkpoint->nextLevel();
-}
-
 // The game's whole frame as the loop runs it, drawn into the window and shown.
 void BM_GameFrameLevel4Windowed(benchmark::State &state)
 {
     setenv("ALSOFT_DRIVERS", "null", 0);
-    if (!openWindow(state))
+    if (!openWindow(state) || !loadGameOnce())
         return;
-    static const bool loaded = [] {
-        kv::LogManager::instance().start();
-        loadResources();
-        return true;
-    }();
-    benchmark::DoNotOptimize(loaded);
-    kv::GameManager &game = kv::GameManager::instance();
-    std::cout.setstate(std::ios::badbit); // the game's diagnostics would bury the report
-    int frames = 0;
-    for (auto _ : state) {
-        if (frames % FRAMES_PER_LEVEL == 0) {
-            state.PauseTiming();
-            buildLevelFour();
-            state.ResumeTiming();
-        }
-        game.runFrame();
-        ++frames;
-    }
-    std::cout.clear();
-    state.counters["objects"] = kv::WorldManager::instance().getAllObjects().getCount();
+    runLevelFourFrames(state);
     state.counters["draw_calls"] = DisplayManager::instance().getDrawCallCount();
     kv::WorldManager::instance().stop();
     DisplayManager::instance().stop();

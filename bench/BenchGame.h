@@ -1,0 +1,20 @@
+#ifndef KV_BENCH_GAME_H
+#define KV_BENCH_GAME_H
+
+#include <benchmark/benchmark.h>
+
+/// Makes a scratch directory holding links to the run files (font, sprites,
+/// sounds) the working directory, as the program expects them, once per
+/// process; it is removed when the process ends. False when that fails.
+bool enterRunFilesDir();
+
+/// Enters the run files and loads the game's resources, once per process
+/// (the log too, on the silent audio device). False when that fails.
+bool loadGameOnce();
+
+/// Times whole game frames (step, input, update, draw, present) of level 4,
+/// the busiest level, rebuilt untimed every few hundred frames so that the
+/// level stays as busy as a player finds it.
+void runLevelFourFrames(benchmark::State &state);
+
+#endif
