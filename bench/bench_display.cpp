@@ -37,7 +37,8 @@ void drawCells(int count)
 {
     DisplayManager &display = DisplayManager::instance();
     for (int i = 0; i < count; ++i) {
-        const kv::Vector where(static_cast<float>(i % VISIBLE_COLUMNS), static_cast<float>((i / VISIBLE_COLUMNS) % ROWS));
+        const kv::Vector where(static_cast<float>(i % VISIBLE_COLUMNS),
+                               static_cast<float>((i / VISIBLE_COLUMNS) % ROWS));
         display.drawChar(where, static_cast<char>(33 + i % 94), static_cast<kv::Color>(1 + i % 7));
     }
 }

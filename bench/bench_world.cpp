@@ -47,8 +47,7 @@ void populateGrid(int count, float spacing, kv::Vector velocity)
 {
     const int side = static_cast<int>(std::ceil(std::sqrt(static_cast<float>(count))));
     for (int i = 0; i < count; ++i)
-        new Mover(kv::Vector(spacing * static_cast<float>(i % side), spacing * static_cast<float>(i / side)),
-                  velocity);
+        new Mover(kv::Vector(spacing * static_cast<float>(i % side), spacing * static_cast<float>(i / side)), velocity);
 }
 
 void reportCollisionRate(benchmark::State &state)
@@ -57,8 +56,8 @@ void reportCollisionRate(benchmark::State &state)
     const kv::ObjectList all = kv::WorldManager::instance().getAllObjects();
     for (int i = 0; i < all.getCount(); ++i)
         events += static_cast<Mover *>(all.at(i))->events;
-    state.counters["events/update"] = benchmark::Counter(
-        static_cast<double>(events) / static_cast<double>(state.iterations()));
+    state.counters["events/update"] =
+        benchmark::Counter(static_cast<double>(events) / static_cast<double>(state.iterations()));
 }
 
 // Far apart: every object moves and tests every other, none collide.

@@ -35,7 +35,7 @@ inline bool spansOverlap(float a, float aLength, float b, float bLength)
 inline bool boxesOverlap(const Box &a, const Box &b)
 {
     return spansOverlap(a.corner.x, a.width, b.corner.x, b.width)
-        && spansOverlap(a.corner.y, a.height, b.corner.y, b.height);
+           && spansOverlap(a.corner.y, a.height, b.corner.y, b.height);
 }
 
 } // namespace kv

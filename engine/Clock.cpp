@@ -11,11 +11,10 @@ Clock::Clock() : previous(now()) {}
 
 std::int32_t Clock::reading(const SystemTime &time)
 {
-    std::uint32_t micros = static_cast<std::uint32_t>(time.dayOfMonth) * 86400000000ULL
-        + static_cast<std::uint32_t>(time.hour) * 3600000000ULL
-        + static_cast<std::uint32_t>(time.minute) * 60000000ULL
-        + static_cast<std::uint32_t>(time.second) * 1000000ULL
-        + static_cast<std::uint32_t>(time.millisecond) * 1000ULL;
+    std::uint32_t micros =
+        static_cast<std::uint32_t>(time.dayOfMonth) * 86400000000ULL
+        + static_cast<std::uint32_t>(time.hour) * 3600000000ULL + static_cast<std::uint32_t>(time.minute) * 60000000ULL
+        + static_cast<std::uint32_t>(time.second) * 1000000ULL + static_cast<std::uint32_t>(time.millisecond) * 1000ULL;
     return wrap(micros);
 }
 

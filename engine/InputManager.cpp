@@ -13,11 +13,30 @@ namespace {
 
 // Numeric values of sf::Keyboard::Key, the same in SFML 2.5 and 3.
 enum SfmlKey {
-    SFML_A = 0, SFML_Z = 25, SFML_NUM0 = 26, SFML_NUM1 = 27, SFML_NUM9 = 35,
-    SFML_ESCAPE = 36, SFML_LCONTROL = 37, SFML_LSHIFT = 38, SFML_RCONTROL = 41, SFML_RSHIFT = 42,
-    SFML_COMMA = 49, SFML_PERIOD = 50, SFML_SLASH = 52, SFML_GRAVE = 54, SFML_EQUAL = 55,
-    SFML_SPACE = 57, SFML_ENTER = 58, SFML_TAB = 60, SFML_SUBTRACT = 68,
-    SFML_LEFT = 71, SFML_DOWN = 74, SFML_F1 = 85, SFML_F12 = 96, SFML_PAUSE = 100,
+    SFML_A = 0,
+    SFML_Z = 25,
+    SFML_NUM0 = 26,
+    SFML_NUM1 = 27,
+    SFML_NUM9 = 35,
+    SFML_ESCAPE = 36,
+    SFML_LCONTROL = 37,
+    SFML_LSHIFT = 38,
+    SFML_RCONTROL = 41,
+    SFML_RSHIFT = 42,
+    SFML_COMMA = 49,
+    SFML_PERIOD = 50,
+    SFML_SLASH = 52,
+    SFML_GRAVE = 54,
+    SFML_EQUAL = 55,
+    SFML_SPACE = 57,
+    SFML_ENTER = 58,
+    SFML_TAB = 60,
+    SFML_SUBTRACT = 68,
+    SFML_LEFT = 71,
+    SFML_DOWN = 74,
+    SFML_F1 = 85,
+    SFML_F12 = 96,
+    SFML_PAUSE = 100,
 };
 
 KeyCode offset(KeyCode first, int steps) { return static_cast<KeyCode>(static_cast<int>(first) + steps); }
@@ -133,7 +152,7 @@ void InputManager::pollInput()
             EventKeyboard keyboard;
             keyboard.setKey(mapKey(event.keyCode, shift));
             keyboard.setKeyAction(event.kind == sfml::WindowEvent::Kind::KeyPressed ? KeyAction::Pressed
-                                                                                      : KeyAction::Released);
+                                                                                    : KeyAction::Released);
             sendToAll(keyboard);
             break;
         }
@@ -146,8 +165,7 @@ void InputManager::pollInput()
             sendToAll(mouse);
             break;
         }
-        case sfml::WindowEvent::Kind::Other:
-            break;
+        case sfml::WindowEvent::Kind::Other: break;
         }
     }
 }

@@ -85,10 +85,7 @@ bool readNumber(std::istream &in, int minimum, int &value)
     return value >= minimum;
 }
 
-void reportHeaderError(const char *message, const std::string &file)
-{
-    std::cerr << message << file << std::endl;
-}
+void reportHeaderError(const char *message, const std::string &file) { std::cerr << message << file << std::endl; }
 
 bool readHeader(std::istream &in, const std::string &file, SpriteHeader &header)
 {

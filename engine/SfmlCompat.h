@@ -31,16 +31,13 @@ inline constexpr sf::PrimitiveType TRIANGLES = sf::PrimitiveType::Triangles;
 inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, unsigned bitsPerPixel,
                                                       const std::string &title)
 {
-    return std::make_unique<sf::RenderWindow>(sf::VideoMode({width, height}, bitsPerPixel), title,
-                                              sf::Style::Default, sf::State::Windowed, sf::ContextSettings());
+    return std::make_unique<sf::RenderWindow>(sf::VideoMode({width, height}, bitsPerPixel), title, sf::Style::Default,
+                                              sf::State::Windowed, sf::ContextSettings());
 }
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.openFromFile(path); }
 
-inline std::unique_ptr<sf::Text> createText(const sf::Font &font)
-{
-    return std::make_unique<sf::Text>(font, "", 30);
-}
+inline std::unique_ptr<sf::Text> createText(const sf::Font &font) { return std::make_unique<sf::Text>(font, "", 30); }
 
 inline float rectLeft(const sf::FloatRect &r) { return r.position.x; }
 inline float rectTop(const sf::FloatRect &r) { return r.position.y; }
@@ -116,16 +113,13 @@ inline constexpr sf::PrimitiveType TRIANGLES = sf::Triangles;
 inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, unsigned bitsPerPixel,
                                                       const std::string &title)
 {
-    return std::make_unique<sf::RenderWindow>(sf::VideoMode(width, height, bitsPerPixel), title,
-                                              sf::Style::Default, sf::ContextSettings());
+    return std::make_unique<sf::RenderWindow>(sf::VideoMode(width, height, bitsPerPixel), title, sf::Style::Default,
+                                              sf::ContextSettings());
 }
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.loadFromFile(path); }
 
-inline std::unique_ptr<sf::Text> createText(const sf::Font &font)
-{
-    return std::make_unique<sf::Text>("", font, 30);
-}
+inline std::unique_ptr<sf::Text> createText(const sf::Font &font) { return std::make_unique<sf::Text>("", font, 30); }
 
 inline float rectLeft(const sf::FloatRect &r) { return r.left; }
 inline float rectTop(const sf::FloatRect &r) { return r.top; }
@@ -161,13 +155,15 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.x = event.mouseButton.x;
         out.y = event.mouseButton.y;
         break;
-    default:
-        break;
+    default: break;
     }
     return true;
 }
 
-inline bool isShiftDown(bool left) { return sf::Keyboard::isKeyPressed(left ? sf::Keyboard::LShift : sf::Keyboard::RShift); }
+inline bool isShiftDown(bool left)
+{
+    return sf::Keyboard::isKeyPressed(left ? sf::Keyboard::LShift : sf::Keyboard::RShift);
+}
 
 inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 {

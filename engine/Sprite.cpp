@@ -31,7 +31,8 @@ int Sprite::draw(int index, Vector position) const
     for (int i = 0; i < h; ++i) {
         for (int j = 0; j < w; ++j) {
             // A frame built with fewer characters than its size shows only those it has.
-            const std::size_t at = static_cast<std::size_t>(i) * static_cast<std::size_t>(w) + static_cast<std::size_t>(j);
+            const std::size_t at =
+                static_cast<std::size_t>(i) * static_cast<std::size_t>(w) + static_cast<std::size_t>(j);
             if (at >= characters.size())
                 return 0;
             const Vector cell(static_cast<float>(j) + position.x - static_cast<float>(halfWidth),

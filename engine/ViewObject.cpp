@@ -26,10 +26,7 @@ long long topCentreColumn(float viewWidth)
 
 /// Adds in two's complement, as the value is a plain counter: a sum beyond
 /// the int range wraps round instead of being undefined.
-int wrappingAdd(int a, int b)
-{
-    return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b));
-}
+int wrappingAdd(int a, int b) { return static_cast<int>(static_cast<unsigned>(a) + static_cast<unsigned>(b)); }
 
 } // namespace
 

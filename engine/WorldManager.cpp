@@ -219,8 +219,8 @@ void WorldManager::draw()
     for (int altitude = 0; altitude < DRAWN_ALTITUDES; ++altitude) {
         for (int i = 0; i < allObjects.getCount(); ++i) {
             Object *object = allObjects.at(i);
-            const bool inLayerAndView = object->getAltitude() == altitude
-                && boxesOverlap(worldBoxAt(object, object->getPosition()), view);
+            const bool inLayerAndView =
+                object->getAltitude() == altitude && boxesOverlap(worldBoxAt(object, object->getPosition()), view);
             if (inLayerAndView || dynamic_cast<ViewObject *>(object))
                 object->draw();
         }

@@ -34,15 +34,15 @@ struct Placement {
 };
 
 const Placement LEVEL_2[] = {
-    {Piece::Ground, 70, 80}, {Piece::Ledge, 25, 63},    {Piece::Ledge, 70, 40},
-    {Piece::Ledge, 50, 50},  {Piece::Mole, 50, 40},     {Piece::Skeleton, 80, 10},
-    {Piece::Ledge, 20, 25},  {Piece::Bat, 20, 43},      {Piece::Bat, 50, 66},
+    {Piece::Ground, 70, 80}, {Piece::Ledge, 25, 63}, {Piece::Ledge, 70, 40},
+    {Piece::Ledge, 50, 50},  {Piece::Mole, 50, 40},  {Piece::Skeleton, 80, 10},
+    {Piece::Ledge, 20, 25},  {Piece::Bat, 20, 43},   {Piece::Bat, 50, 66},
 };
 
 const Placement LEVEL_4[] = {
-    {Piece::Ground, 70, 80}, {Piece::Ledge, 10, 65}, {Piece::Ledge, 50, 65},     {Piece::Ledge, 90, 65},
-    {Piece::Mole, 15, 55},   {Piece::Mole, 50, 55},  {Piece::Mole, 100, 55},     {Piece::Ledge, 25, 50},
-    {Piece::Ledge, 75, 50},  {Piece::Mole, 25, 45},  {Piece::Mole, 75, 45},      {Piece::Ledge, 50, 35},
+    {Piece::Ground, 70, 80},   {Piece::Ledge, 10, 65}, {Piece::Ledge, 50, 65}, {Piece::Ledge, 90, 65},
+    {Piece::Mole, 15, 55},     {Piece::Mole, 50, 55},  {Piece::Mole, 100, 55}, {Piece::Ledge, 25, 50},
+    {Piece::Ledge, 75, 50},    {Piece::Mole, 25, 45},  {Piece::Mole, 75, 45},  {Piece::Ledge, 50, 35},
     {Piece::Skeleton, 85, 10},
 };
 
@@ -60,7 +60,8 @@ kv::Object *create(Piece piece, Hero *hero)
     return nullptr;
 }
 
-template <std::size_t N> void build(const Placement (&layout)[N], Hero *hero)
+template <std::size_t N>
+void build(const Placement (&layout)[N], Hero *hero)
 {
     for (const Placement &placement : layout)
         create(placement.piece, hero)->setPosition(kv::Vector(placement.x, placement.y));
@@ -133,9 +134,7 @@ void Checkpoint::clearLevel()
 void Checkpoint::buildLevel()
 {
     switch (level) {
-    case 2:
-        build(LEVEL_2, hero);
-        break;
+    case 2: build(LEVEL_2, hero); break;
     case 3:
         create(Piece::Ground, hero)->setPosition(kv::Vector(70, 80));
         buildLevel3Bats();
@@ -145,8 +144,7 @@ void Checkpoint::buildLevel()
         std::cout << "Level 4";
         build(LEVEL_4, hero);
         break;
-    default:
-        break;
+    default: break;
     }
 }
 

@@ -25,10 +25,7 @@ EndScreen::~EndScreen() { kv::GameManager::instance().setFinished(true); }
 
 int EndScreen::getLifetime() const { return lifetime; }
 
-int EndScreen::handleEvent(const kv::Event *event)
-{
-    return countDownLifetime(this, lifetime, event);
-}
+int EndScreen::handleEvent(const kv::Event *event) { return countDownLifetime(this, lifetime, event); }
 
 int EndScreen::draw()
 {

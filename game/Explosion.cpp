@@ -14,7 +14,4 @@ Explosion::Explosion()
 
 int Explosion::getLifetime() const { return lifetime; }
 
-int Explosion::handleEvent(const kv::Event *event)
-{
-    return countDownLifetime(this, lifetime, event);
-}
+int Explosion::handleEvent(const kv::Event *event) { return countDownLifetime(this, lifetime, event); }

@@ -38,7 +38,8 @@ const HeadsUpItem HEADS_UP[] = {
 const kv::Vector BACKGROUNDS[] = {{20, 50}, {85, 70}};
 const kv::Vector LEVEL_1_LEDGES[] = {{70, 65}, {30, 55}, {50, 35}, {15, 25}};
 
-template <typename T> T *place(T *object, kv::Vector where)
+template <typename T>
+T *place(T *object, kv::Vector where)
 {
     object->setPosition(where);
     return object;

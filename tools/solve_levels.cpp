@@ -116,7 +116,6 @@ bool startGame(std::string &workDir)
     return true;
 }
 
-
 // --- What the search watches -------------------------------------------------
 
 struct HeroState {
@@ -163,16 +162,16 @@ struct GoalWatch {
             if (!after.present || after.lives != lives - 1)
                 return Failed;
             const kvplay::Loss loss = kvplay::lossAt(before.x, before.y);
-            const bool wanted = (goal == Goal::Fall && loss == kvplay::Loss::Fall) ||
-                                (goal == Goal::Mole && loss == kvplay::Loss::Mole) ||
-                                (goal == Goal::Arrow && loss == kvplay::Loss::Arrow);
+            const bool wanted = (goal == Goal::Fall && loss == kvplay::Loss::Fall)
+                                || (goal == Goal::Mole && loss == kvplay::Loss::Mole)
+                                || (goal == Goal::Arrow && loss == kvplay::Loss::Arrow);
             return wanted ? Reached : Failed;
         }
         // Out of the world without a life lost (over the left wall, or down
         // a side after leaving over the top) the hero falls for ever.
         const kv::Box world = kv::WorldManager::instance().getBoundary();
-        if (after.x < world.corner.x - 2 || after.x > world.corner.x + world.width + 2 ||
-            after.y > world.corner.y + world.height + 2)
+        if (after.x < world.corner.x - 2 || after.x > world.corner.x + world.width + 2
+            || after.y > world.corner.y + world.height + 2)
             return Failed;
         return Running;
     }
@@ -270,8 +269,8 @@ struct Visit {
 
 struct Options {
     std::vector<Goal> goals = {Goal::Level}; // one stage after the other
-    bool losses = false; // the stages before come from the losing plan
-    int stage = 0; // 0: the first stage of the win not yet known
+    bool losses = false;                     // the stages before come from the losing plan
+    int stage = 0;                           // 0: the first stage of the win not yet known
     double seconds = 600;
     unsigned seed = 1;
     int jobs = 2;
@@ -291,7 +290,9 @@ public:
     /// carried: the keys held at the stage start, as presses.
     Search(const Options &options, Goal goal, const Script &carried, int stageLevel, int stageLives)
         : options(options), goal(goal), carried(carried), rng(options.seed), watch{goal, stageLevel, stageLives},
-          timeCell(options.timeCell >= 0 ? options.timeCell : goal == Goal::Fall ? 60 : 0)
+          timeCell(options.timeCell >= 0 ? options.timeCell
+                   : goal == Goal::Fall  ? 60
+                                         : 0)
     {
         slotVisits = static_cast<std::size_t>(options.rolloutSteps);
         const std::size_t bytes = sizeof(Visit) * slotVisits * static_cast<std::size_t>(options.jobs);
@@ -320,8 +321,7 @@ public:
         bool solved = false;
         std::size_t next = 0;
         for (;;) {
-            const double elapsed =
-                std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
+            const double elapsed = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
             const bool timeUp = elapsed > options.seconds;
             for (std::size_t slot = 0; slot < slots.size() && !solved && !timeUp; ++slot) {
                 if (slots[slot].pid <= 0)
@@ -876,8 +876,8 @@ bool solveStage(const Options &options, Goal goal, int stage, Script &carried)
         return false;
     }
     const double total = std::chrono::duration<double>(std::chrono::steady_clock::now() - began).count();
-    std::fprintf(out, "    // stage %d: %d steps (searched %.0f s, %.0f s in all)\n    {{\n%s     },\n     %d},\n", stage,
-                 endStep, searched, total, kvplay::toTable(keys, "         ").c_str(), endStep);
+    std::fprintf(out, "    // stage %d: %d steps (searched %.0f s, %.0f s in all)\n    {{\n%s     },\n     %d},\n",
+                 stage, endStep, searched, total, kvplay::toTable(keys, "         ").c_str(), endStep);
     std::fprintf(out, "    // %s / %d\n", kvplay::toText(keys).c_str(), endStep);
     std::fflush(out);
 
@@ -894,11 +894,12 @@ int main(int argc, char **argv)
 {
     Options options;
     if (!parseOptions(argc, argv, options)) {
-        std::fprintf(stderr,
-                     "usage: kv-solve [--plan win|losses] [--stage N] [--goals level|mole|arrow|fall,...]\n"
-                     "                [--seconds S] [--simplify S] [--seed N] [--tries N] [--jobs N] [--rollout-steps N]\n"
-                     "                [--cell C] [--time-cell T] [--prefix \"KEYS / END\"]...\n"
-                     "       kv-solve --trace N [--plan win|losses] [--prefix \"KEYS / END\"]... [KEYS]\n");
+        std::fprintf(
+            stderr,
+            "usage: kv-solve [--plan win|losses] [--stage N] [--goals level|mole|arrow|fall,...]\n"
+            "                [--seconds S] [--simplify S] [--seed N] [--tries N] [--jobs N] [--rollout-steps N]\n"
+            "                [--cell C] [--time-cell T] [--prefix \"KEYS / END\"]...\n"
+            "       kv-solve --trace N [--plan win|losses] [--prefix \"KEYS / END\"]... [KEYS]\n");
         return 2;
     }
     // The game writes its diagnostics to the standard output; ours go to a copy of it.
@@ -914,7 +915,7 @@ int main(int argc, char **argv)
         return 1;
     }
     const std::vector<Stage> &plan = planOf(options);
-    const int stage = options.trace > 0 ? options.trace
+    const int stage = options.trace > 0   ? options.trace
                       : options.stage > 0 ? options.stage
                                           : static_cast<int>(plan.size()) + 1;
     Script played; // every key of the stages before, for what is still held

@@ -31,9 +31,7 @@ constexpr double kMusicPeak = 0.35;
 
 using Samples = std::vector<double>;
 
-std::size_t samplesFor(double seconds) {
-    return static_cast<std::size_t>(seconds * kRate + 0.5);
-}
+std::size_t samplesFor(double seconds) { return static_cast<std::size_t>(seconds * kRate + 0.5); }
 
 // xorshift32: tiny, fast and, above all, the same on every platform.
 class Noise {
@@ -41,7 +39,8 @@ public:
     explicit Noise(std::uint32_t seed) : state_(seed ? seed : 1u) {}
 
     // White noise in [-1, 1).
-    double next() {
+    double next()
+    {
         state_ ^= state_ << 13;
         state_ ^= state_ >> 17;
         state_ ^= state_ << 5;
@@ -55,7 +54,8 @@ private:
 // One-pole low-pass; cutoff in Hz may change from sample to sample.
 class LowPass {
 public:
-    double process(double in, double cutoffHz) {
+    double process(double in, double cutoffHz)
+    {
         const double a = 1.0 - std::exp(-kTwoPi * cutoffHz / kRate);
         state_ += a * (in - state_);
         return state_;
@@ -72,21 +72,25 @@ public:
     double sine(double hz) { return std::sin(advance(hz)); }
 
     // Soft square: odd harmonics only, rolled off so it buzzes without aliasing.
-    double square(double hz) {
+    double square(double hz)
+    {
         const double p = advance(hz);
         return std::sin(p) + std::sin(3 * p) / 3 + std::sin(5 * p) / 5;
     }
 
-    double triangle(double hz) {
-        const double p = advance(hz) / kTwoPi;  // [0, 1)
+    double triangle(double hz)
+    {
+        const double p = advance(hz) / kTwoPi; // [0, 1)
         return 1.0 - 4.0 * std::fabs(p - 0.5);
     }
 
 private:
-    double advance(double hz) {
+    double advance(double hz)
+    {
         const double current = phase_;
         phase_ += kTwoPi * hz / kRate;
-        if (phase_ >= kTwoPi) phase_ -= kTwoPi;
+        if (phase_ >= kTwoPi)
+            phase_ -= kTwoPi;
         return current;
     }
 
@@ -99,15 +103,20 @@ double midiToHz(int note) { return 440.0 * std::pow(2.0, (note - 69) / 12.0); }
 // sound even to the ear only on a logarithmic scale.
 double glide(double from, double to, double t) { return from * std::pow(to / from, t); }
 
-void scaleToPeak(Samples &s, double peak) {
+void scaleToPeak(Samples &s, double peak)
+{
     double max = 0.0;
-    for (double v : s) max = std::max(max, std::fabs(v));
-    if (max <= 0.0) return;
-    for (double &v : s) v *= peak / max;
+    for (double v : s)
+        max = std::max(max, std::fabs(v));
+    if (max <= 0.0)
+        return;
+    for (double &v : s)
+        v *= peak / max;
 }
 
 // A waveform that starts or stops at full amplitude clicks; ramp both ends.
-void fadeEdges(Samples &s, double seconds) {
+void fadeEdges(Samples &s, double seconds)
+{
     const std::size_t n = std::min(samplesFor(seconds), s.size() / 2);
     for (std::size_t i = 0; i < n; ++i) {
         const double g = 0.5 - 0.5 * std::cos(kPi * i / n);
@@ -116,7 +125,8 @@ void fadeEdges(Samples &s, double seconds) {
     }
 }
 
-Samples finishEffect(Samples s) {
+Samples finishEffect(Samples s)
+{
     scaleToPeak(s, kEffectPeak);
     fadeEdges(s, 0.005);
     return s;
@@ -125,11 +135,12 @@ Samples finishEffect(Samples s) {
 // For looping noise: `s` holds the loop plus `overlap` extra samples. The
 // extra tail is crossfaded into the head, so the sample after the last one of
 // the loop is, in effect, the continuation the generator would have produced.
-Samples closeLoop(const Samples &s, std::size_t overlap) {
+Samples closeLoop(const Samples &s, std::size_t overlap)
+{
     const std::size_t loop = s.size() - overlap;
     Samples out(s.begin(), s.begin() + static_cast<std::ptrdiff_t>(loop));
     for (std::size_t i = 0; i < overlap; ++i) {
-        const double t = 0.5 * kPi * i / overlap;  // equal power: noise is uncorrelated
+        const double t = 0.5 * kPi * i / overlap; // equal power: noise is uncorrelated
         out[i] = s[i] * std::sin(t) + s[loop + i] * std::cos(t);
     }
     return out;
@@ -140,9 +151,11 @@ Samples closeLoop(const Samples &s, std::size_t overlap) {
 // One plucked note of `length` samples added at `start`. It rises from zero
 // and dies back to exactly zero inside its own slot, so a tune made of such
 // notes begins and ends in silence and loops without a click.
-void addNote(Samples &out, std::size_t start, std::size_t length, int midi,
-             double level, double decayPerSecond, bool soft) {
-    if (midi <= 0) return;
+void addNote(Samples &out, std::size_t start, std::size_t length, int midi, double level, double decayPerSecond,
+             bool soft)
+{
+    if (midi <= 0)
+        return;
     const double hz = midiToHz(midi);
     const std::size_t attack = samplesFor(0.006);
     const std::size_t release = samplesFor(0.02);
@@ -150,17 +163,20 @@ void addNote(Samples &out, std::size_t start, std::size_t length, int midi,
     Oscillator overtone;
     for (std::size_t i = 0; i < length && start + i < out.size(); ++i) {
         double env = std::exp(-decayPerSecond * i / kRate);
-        if (i < attack) env *= static_cast<double>(i) / attack;
-        if (i + release >= length) env *= static_cast<double>(length - 1 - i) / release;
-        const double tone = soft ? osc.sine(hz) + 0.3 * overtone.sine(2 * hz)
-                                 : osc.triangle(hz) + 0.25 * overtone.sine(2 * hz);
+        if (i < attack)
+            env *= static_cast<double>(i) / attack;
+        if (i + release >= length)
+            env *= static_cast<double>(length - 1 - i) / release;
+        const double tone =
+            soft ? osc.sine(hz) + 0.3 * overtone.sine(2 * hz) : osc.triangle(hz) + 0.25 * overtone.sine(2 * hz);
         out[start + i] += level * env * tone;
     }
 }
 
 // Notes given per step; 0 is a rest. Each note fills `stepsPerNote` steps.
-void addLine(Samples &out, const std::vector<int> &notes, std::size_t stepLength,
-             std::size_t stepsPerNote, double level, double decay, bool soft) {
+void addLine(Samples &out, const std::vector<int> &notes, std::size_t stepLength, std::size_t stepsPerNote,
+             double level, double decay, bool soft)
+{
     const std::size_t len = stepLength * stepsPerNote;
     for (std::size_t i = 0; i < notes.size(); ++i)
         addNote(out, i * len, len, notes[i], level, decay, soft);
@@ -168,7 +184,8 @@ void addLine(Samples &out, const std::vector<int> &notes, std::size_t stepLength
 
 // ---- effects ----
 
-Samples jumpSound() {
+Samples jumpSound()
+{
     Samples s(samplesFor(0.25));
     Oscillator osc;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -178,7 +195,8 @@ Samples jumpSound() {
     return finishEffect(s);
 }
 
-Samples chargeUp() {
+Samples chargeUp()
+{
     Samples s(samplesFor(1.8));
     Oscillator osc;
     Oscillator wobble;
@@ -190,7 +208,8 @@ Samples chargeUp() {
     return finishEffect(s);
 }
 
-Samples boom() {
+Samples boom()
+{
     Samples s(samplesFor(0.6));
     Noise noise(0xB00Bu);
     LowPass filter;
@@ -205,7 +224,8 @@ Samples boom() {
     return finishEffect(s);
 }
 
-Samples scream() {
+Samples scream()
+{
     Samples s(samplesFor(1.2));
     Oscillator osc;
     Oscillator waver;
@@ -217,17 +237,21 @@ Samples scream() {
     return finishEffect(s);
 }
 
-Samples winFanfare() {
+Samples winFanfare()
+{
     Samples s(samplesFor(1.5));
     const std::size_t step = samplesFor(0.15);
-    const int arpeggio[] = {72, 76, 79};  // C E G, then the chord rings out
-    for (std::size_t i = 0; i < 3; ++i) addNote(s, i * step, step, arpeggio[i], 1.0, 3.0, false);
+    const int arpeggio[] = {72, 76, 79}; // C E G, then the chord rings out
+    for (std::size_t i = 0; i < 3; ++i)
+        addNote(s, i * step, step, arpeggio[i], 1.0, 3.0, false);
     const std::size_t held = s.size() - 3 * step;
-    for (int note : {72, 76, 79, 84}) addNote(s, 3 * step, held, note, 0.5, 1.5, false);
+    for (int note : {72, 76, 79, 84})
+        addNote(s, 3 * step, held, note, 0.5, 1.5, false);
     return finishEffect(s);
 }
 
-Samples fire() {
+Samples fire()
+{
     Samples s(samplesFor(0.3));
     Noise noise(0xF17Eu);
     Oscillator osc;
@@ -239,7 +263,8 @@ Samples fire() {
     return finishEffect(s);
 }
 
-Samples explode() {
+Samples explode()
+{
     Samples s(samplesFor(0.9));
     Noise noise(0xE7Du);
     LowPass filter;
@@ -250,7 +275,8 @@ Samples explode() {
     return finishEffect(s);
 }
 
-Samples nuke() {
+Samples nuke()
+{
     Samples s(samplesFor(1.4));
     Noise noise(0x2ADu);
     LowPass filter;
@@ -264,7 +290,8 @@ Samples nuke() {
     return finishEffect(s);
 }
 
-Samples footsteps() {
+Samples footsteps()
+{
     Samples s(samplesFor(0.8));
     Noise noise(0xF007u);
     LowPass filter;
@@ -278,7 +305,8 @@ Samples footsteps() {
     return finishEffect(s);
 }
 
-Samples fall() {
+Samples fall()
+{
     Samples s(samplesFor(1.0));
     Oscillator osc;
     for (std::size_t i = 0; i < s.size(); ++i) {
@@ -288,11 +316,13 @@ Samples fall() {
     return finishEffect(s);
 }
 
-Samples gameOverTune() {
+Samples gameOverTune()
+{
     Samples s(samplesFor(1.4));
     const std::size_t step = samplesFor(0.35);
-    const int notes[] = {67, 63, 60};  // G Eb C: down a minor chord
-    for (std::size_t i = 0; i < 3; ++i) addNote(s, i * step, step, notes[i], 1.0, 2.0, false);
+    const int notes[] = {67, 63, 60}; // G Eb C: down a minor chord
+    for (std::size_t i = 0; i < 3; ++i)
+        addNote(s, i * step, step, notes[i], 1.0, 2.0, false);
     addNote(s, 3 * step, s.size() - 3 * step, 48, 0.8, 1.5, true);
     return finishEffect(s);
 }
@@ -300,14 +330,15 @@ Samples gameOverTune() {
 // ---- music (played looping) ----
 
 // 32 eighth notes of 5512 samples: 176384 samples, about 8 s at 120 bpm.
-Samples menuMusic() {
+Samples menuMusic()
+{
     const std::size_t eighth = 5512;
     Samples s(eighth * 32);
     const std::vector<int> melody = {
-        76, 79, 81, 79, 76, 74, 72, 74,  // C
-        76, 0,  81, 84, 83, 81, 76, 0,   // Am
-        77, 81, 84, 81, 77, 76, 74, 72,  // F
-        74, 79, 83, 79, 74, 71, 74, 0,   // G
+        76, 79, 81, 79, 76, 74, 72, 74, // C
+        76, 0,  81, 84, 83, 81, 76, 0,  // Am
+        77, 81, 84, 81, 77, 76, 74, 72, // F
+        74, 79, 83, 79, 74, 71, 74, 0,  // G
     };
     const std::vector<int> bass = {
         48, 55, 48, 55, 45, 52, 45, 52, 41, 48, 41, 48, 43, 50, 43, 50,
@@ -321,7 +352,8 @@ Samples menuMusic() {
 // Six seconds of wind: low-passed noise whose brightness and loudness swell in
 // gusts. Both gust cycles divide six seconds exactly, so only the noise itself
 // needs the crossfade to loop.
-Samples wind() {
+Samples wind()
+{
     const std::size_t loop = samplesFor(6.0);
     const std::size_t overlap = samplesFor(0.05);
     Samples s(loop + overlap);
@@ -340,7 +372,8 @@ Samples wind() {
 }
 
 // A brisk A-minor arpeggio, 16 steps of a quarter second: about 4 s.
-Samples startMusic() {
+Samples startMusic()
+{
     const std::size_t step = 5512;
     Samples s(step * 16);
     const std::vector<int> arp = {
@@ -354,18 +387,18 @@ Samples startMusic() {
 }
 
 // A bass riff over ticking hi-hats, 24 steps: about 6 s.
-Samples inGameMusic() {
+Samples inGameMusic()
+{
     const std::size_t step = 5512;
     Samples s(step * 24);
     const std::vector<int> bass = {
-        40, 0, 40, 43, 0, 45, 40, 0, 40, 43, 47, 45,
-        38, 0, 38, 41, 0, 43, 38, 0, 38, 45, 43, 41,
+        40, 0, 40, 43, 0, 45, 40, 0, 40, 43, 47, 45, 38, 0, 38, 41, 0, 43, 38, 0, 38, 45, 43, 41,
     };
     addLine(s, bass, step, 1, 1.0, 3.0, true);
     Noise noise(0x1A7u);
     const std::size_t tick = samplesFor(0.03);
     for (std::size_t n = 0; n < 24; ++n) {
-        LowPass low;  // the hi-hat is noise minus its low end
+        LowPass low; // the hi-hat is noise minus its low end
         const double level = n % 2 ? 0.15 : 0.3;
         for (std::size_t i = 0; i < tick; ++i) {
             const double v = noise.next();
@@ -379,24 +412,27 @@ Samples inGameMusic() {
 
 // ---- output ----
 
-void putLE(std::string &out, std::uint32_t v, int bytes) {
-    for (int i = 0; i < bytes; ++i) out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
+void putLE(std::string &out, std::uint32_t v, int bytes)
+{
+    for (int i = 0; i < bytes; ++i)
+        out.push_back(static_cast<char>((v >> (8 * i)) & 0xFFu));
 }
 
-bool writeWav(const std::filesystem::path &path, const Samples &samples) {
+bool writeWav(const std::filesystem::path &path, const Samples &samples)
+{
     const std::uint32_t dataBytes = static_cast<std::uint32_t>(samples.size() * 2);
     std::string bytes;
     bytes.reserve(44 + dataBytes);
     bytes += "RIFF";
     putLE(bytes, 36 + dataBytes, 4);
     bytes += "WAVEfmt ";
-    putLE(bytes, 16, 4);           // fmt chunk size
-    putLE(bytes, 1, 2);            // PCM
-    putLE(bytes, 1, 2);            // mono
+    putLE(bytes, 16, 4); // fmt chunk size
+    putLE(bytes, 1, 2);  // PCM
+    putLE(bytes, 1, 2);  // mono
     putLE(bytes, kRate, 4);
-    putLE(bytes, kRate * 2, 4);    // byte rate
-    putLE(bytes, 2, 2);            // block align
-    putLE(bytes, 16, 2);           // bits per sample
+    putLE(bytes, kRate * 2, 4); // byte rate
+    putLE(bytes, 2, 2);         // block align
+    putLE(bytes, 16, 2);        // bits per sample
     bytes += "data";
     putLE(bytes, dataBytes, 4);
     for (double v : samples) {
@@ -432,9 +468,10 @@ const Track kTracks[] = {
     {"In-game-music.wav", inGameMusic},
 };
 
-}  // namespace
+} // namespace
 
-int main(int argc, char **argv) {
+int main(int argc, char **argv)
+{
     if (argc != 2) {
         std::cerr << "usage: " << (argc > 0 ? argv[0] : "synth") << " OUTDIR\n";
         return 2;

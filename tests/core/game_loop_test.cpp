@@ -76,15 +76,15 @@ TEST(ClockTest, AReadingIsTheDayAndTimeInMicrosecondsWrappedTo32Bits)
         {at(0, 0, 0, 0, 0), 0},
         {at(0, 0, 0, 1, 1), 1001000},
         {at(0, 0, 35, 47, 483), 2147483000},
-        {at(1, 0, 0, 0, 0), 500654080},        // 86,400,000,000 mod 2^32
+        {at(1, 0, 0, 0, 0), 500654080}, // 86,400,000,000 mod 2^32
         {at(1, 0, 0, 0, 1), 500655080},
         {at(15, 12, 30, 45, 500), 1015703648},
         {at(31, 23, 59, 59, 999), -1158939624}, // the largest reading of a month, wrapped negative
     };
     for (const Case &c : cases)
         EXPECT_EQ(kv::Clock::reading(c.time), c.reading)
-            << "day " << c.time.dayOfMonth << " " << c.time.hour << ":" << c.time.minute << ":" << c.time.second
-            << "." << c.time.millisecond;
+            << "day " << c.time.dayOfMonth << " " << c.time.hour << ":" << c.time.minute << ":" << c.time.second << "."
+            << c.time.millisecond;
 }
 
 TEST(ClockTest, DifferencesOfReadingsAreTheElapsedTimeAcrossMidnightAndTheWrap)
@@ -166,13 +166,25 @@ TEST_F(FrameTest, AFrameStepsThenDeliversInputThenUpdatesThenDraws)
     game.runFrame();
 
     const std::vector<std::string> expected = {
-        "0 kv-step", "1 kv-step", "2 kv-step", "3 kv-step", "4 kv-step",
+        "0 kv-step",
+        "1 kv-step",
+        "2 kv-step",
+        "3 kv-step",
+        "4 kv-step",
         // A marked object is still in the world until the update deletes it.
-        "0 kv::keyboard", "1 kv::keyboard", "2 kv::keyboard", "3 kv::keyboard", "4 kv::keyboard",
+        "0 kv::keyboard",
+        "1 kv::keyboard",
+        "2 kv::keyboard",
+        "3 kv::keyboard",
+        "4 kv::keyboard",
         "1 destroyed",
-        "2 kv-collision", "3 kv-collision",
+        "2 kv-collision",
+        "3 kv-collision",
         "4 kv::out",
-        "0 draw", "2 draw", "3 draw", "4 draw",
+        "0 draw",
+        "2 draw",
+        "3 draw",
+        "4 draw",
     };
     EXPECT_EQ(trace(), expected);
     EXPECT_EQ(mover->getPosition(), kv::Vector(30, 10));

@@ -139,7 +139,8 @@ TEST_F(LogTest, ARestartAppendsToTheSameFile)
     logger.log("second\n");
     logger.stop();
 
-    EXPECT_EQ(logText(), "an earlier run\n" + STARTED + "first\n" + SHUTTING_DOWN + STARTED + "second\n" + SHUTTING_DOWN);
+    EXPECT_EQ(logText(),
+              "an earlier run\n" + STARTED + "first\n" + SHUTTING_DOWN + STARTED + "second\n" + SHUTTING_DOWN);
 }
 
 TEST_F(LogTest, ASecondStartKeepsOneFileOpen)

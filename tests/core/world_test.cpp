@@ -86,12 +86,9 @@ TEST_F(WorldTest, WhetherAMoveCollidesAndIsAllowedDependsOnSolidness)
         bool reported;
     };
     const Case cases[] = {
-        {Solidness::Solid, Solidness::Solid, -1, true},
-        {Solidness::Solid, Solidness::Passable, 0, true},
-        {Solidness::Passable, Solidness::Solid, 0, true},
-        {Solidness::Passable, Solidness::Passable, 0, true},
-        {Solidness::Intangible, Solidness::Solid, 0, false},
-        {Solidness::Solid, Solidness::Intangible, 0, false},
+        {Solidness::Solid, Solidness::Solid, -1, true},         {Solidness::Solid, Solidness::Passable, 0, true},
+        {Solidness::Passable, Solidness::Solid, 0, true},       {Solidness::Passable, Solidness::Passable, 0, true},
+        {Solidness::Intangible, Solidness::Solid, 0, false},    {Solidness::Solid, Solidness::Intangible, 0, false},
         {Solidness::Passable, Solidness::Intangible, 0, false},
     };
     for (const Case &c : cases) {
@@ -224,7 +221,9 @@ TEST_F(WorldTest, CollisionQueriesFollowEveryChangeToTheWorld)
         seed = seed * 1664525u + 1013904223u;
         return (seed >> 8) % below;
     };
-    const auto anyPlace = [&next] { return Vector(static_cast<float>(next(48)) / 4, static_cast<float>(next(48)) / 4); };
+    const auto anyPlace = [&next] {
+        return Vector(static_cast<float>(next(48)) / 4, static_cast<float>(next(48)) / 4);
+    };
     const Solidness kinds[] = {Solidness::Solid, Solidness::Passable, Solidness::Intangible};
     std::vector<Recorder *> objects;
     const auto pick = [&]() { return objects[next(static_cast<std::uint32_t>(objects.size()))]; };
@@ -254,8 +253,10 @@ TEST_F(WorldTest, CollisionQueriesFollowEveryChangeToTheWorld)
     for (int round = 0; round < 600; ++round) {
         switch (next(9)) {
         case 0: pick()->setPosition(anyPlace()); break;
-        case 1: pick()->setBox(Box(Vector(-0.25f * static_cast<float>(next(8)), -0.5f),
-                                   0.25f * static_cast<float>(next(12)), 0.5f * static_cast<float>(next(4)))); break;
+        case 1:
+            pick()->setBox(Box(Vector(-0.25f * static_cast<float>(next(8)), -0.5f),
+                               0.25f * static_cast<float>(next(12)), 0.5f * static_cast<float>(next(4))));
+            break;
         case 2: pick()->setSolidness(kinds[next(3)]); break;
         case 3: world.moveObject(pick(), anyPlace()); break;
         case 4:
@@ -477,13 +478,13 @@ TEST_F(WorldTest, DrawingGoesByAltitudeThenRegistrationWithViewObjectsInEveryPas
     drawnAt(Vector(20, 10), 0);    // 1
     auto *hud = new RecordingView; // 2
     hud->setPosition(Vector(1000, 1000));
-    drawnAt(Vector(30, 10), 2);    // 3
-    drawnAt(Vector(40, 10), 1);    // 4
-    drawnAt(Vector(50, 10), 0);    // 5
-    drawnAt(Vector(60, 10), 4);    // 6: above the passes, never drawn
-    drawnAt(Vector(400, 50), 0);   // 7: outside the 320 x 96 view
+    drawnAt(Vector(30, 10), 2);        // 3
+    drawnAt(Vector(40, 10), 1);        // 4
+    drawnAt(Vector(50, 10), 0);        // 5
+    drawnAt(Vector(60, 10), 4);        // 6: above the passes, never drawn
+    drawnAt(Vector(400, 50), 0);       // 7: outside the 320 x 96 view
     drawnAt(Vector(320.5f, 96.5f), 0); // 8: touching the view's corner
-    drawnAt(Vector(10, 10), -1);   // 9: below the passes
+    drawnAt(Vector(10, 10), -1);       // 9: below the passes
 
     world.draw();
 

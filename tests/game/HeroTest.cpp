@@ -229,7 +229,8 @@ TEST_P(Charge, ReleaseAfterGrowthStepsJumpsWithTheChargesVelocity)
 
 // The hero's charge climbs 2 a step to 110 and wraps; the bar's climbs 1 and stops at 100.
 INSTANTIATE_TEST_SUITE_P(Holds, Charge,
-                         ::testing::Values(ChargeCase{"Steps1", 1, -0.62f, -1.21f}, ChargeCase{"Steps55", 55, -1.7f, -1.75f},
+                         ::testing::Values(ChargeCase{"Steps1", 1, -0.62f, -1.21f},
+                                           ChargeCase{"Steps55", 55, -1.7f, -1.75f},
                                            ChargeCase{"Steps56Wraps", 56, -0.6f, -1.76f},
                                            ChargeCase{"Steps150BarClamps", 150, -1.36f, -2.2f}),
                          [](const ::testing::TestParamInfo<ChargeCase> &info) { return info.param.name; });

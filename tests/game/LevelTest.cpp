@@ -28,16 +28,16 @@ struct Piece {
 };
 
 const std::vector<Piece> LEVEL_2 = {
-    {"Ground", "ground", 70, 80}, {"Ground", "ledge", 25, 63}, {"Ground", "ledge", 70, 40},
+    {"Ground", "ground", 70, 80}, {"Ground", "ledge", 25, 63},    {"Ground", "ledge", 70, 40},
     {"Ground", "ledge", 50, 50},  {"Mole", "mole-right", 50, 40}, {"Skeleton", "skeleton", 80, 10},
-    {"Ground", "ledge", 20, 25},  {"Bat", "bat", 20, 43},       {"Bat", "bat", 50, 66},
+    {"Ground", "ledge", 20, 25},  {"Bat", "bat", 20, 43},         {"Bat", "bat", 50, 66},
 };
 
 const std::vector<Piece> LEVEL_4 = {
-    {"Ground", "ground", 70, 80},     {"Ground", "ledge", 10, 65},     {"Ground", "ledge", 50, 65},
-    {"Ground", "ledge", 90, 65},      {"Mole", "mole-right", 15, 55},  {"Mole", "mole-right", 50, 55},
-    {"Mole", "mole-right", 100, 55},  {"Ground", "ledge", 25, 50},     {"Ground", "ledge", 75, 50},
-    {"Mole", "mole-right", 25, 45},   {"Mole", "mole-right", 75, 45},  {"Ground", "ledge", 50, 35},
+    {"Ground", "ground", 70, 80},     {"Ground", "ledge", 10, 65},    {"Ground", "ledge", 50, 65},
+    {"Ground", "ledge", 90, 65},      {"Mole", "mole-right", 15, 55}, {"Mole", "mole-right", 50, 55},
+    {"Mole", "mole-right", 100, 55},  {"Ground", "ledge", 25, 50},    {"Ground", "ledge", 75, 50},
+    {"Mole", "mole-right", 25, 45},   {"Mole", "mole-right", 75, 45}, {"Ground", "ledge", 50, 35},
     {"Skeleton", "skeleton", 85, 10},
 };
 
@@ -73,7 +73,8 @@ protected:
         const int level = checkpoint->getLevel();
         hero->setPosition(kv::Vector(checkpoint->getPosition().x, 4));
         hero->setVelocity(kv::Vector(0, 0));
-        const int frames = game.frameUntil([&] { return checkpoint->getLevel() != level || findObject<GameWin>(); }, 30);
+        const int frames =
+            game.frameUntil([&] { return checkpoint->getLevel() != level || findObject<GameWin>(); }, 30);
         ASSERT_GE(frames, 0);
     }
 
@@ -156,8 +157,7 @@ TEST_F(Levels, EachLevelChangeBuildsItsLayoutAfterTheSameKeptObjects)
     for (Skeleton *skeleton : findObjects<Skeleton>())
         EXPECT_EQ(skeleton->getFireCountdown(), 50);
 
-    EXPECT_NE(game.log().find("nextLevel 1nextLevel 2nextLevel 2nextLevel 3nextLevel 3nextLevel 4"),
-              std::string::npos);
+    EXPECT_NE(game.log().find("nextLevel 1nextLevel 2nextLevel 2nextLevel 3nextLevel 3nextLevel 4"), std::string::npos);
 }
 
 TEST_F(Levels, ALevelThreeBatFliesRightAtItsOwnSpeed)

@@ -58,9 +58,9 @@ TEST(Resources, EveryRowOfTheTableLoadsUnderItsLabel)
     EXPECT_EQ(resources.getMusicCount(), 4);
     for (const Loaded &row : TABLE) {
         const std::string kind = row.kind;
-        const bool found = kind == "sprite" ? resources.getSprite(row.label) != nullptr
-                         : kind == "sound"  ? resources.getSound(row.label) != nullptr
-                                            : resources.getMusic(row.label) != nullptr;
+        const bool found = kind == "sprite"  ? resources.getSprite(row.label) != nullptr
+                           : kind == "sound" ? resources.getSound(row.label) != nullptr
+                                             : resources.getMusic(row.label) != nullptr;
         EXPECT_TRUE(found) << kind << " " << row.label;
     }
     // Label and file differ: "win1" is the win picture, "win" the win sound.
@@ -136,11 +136,11 @@ TEST(StartScreen, PBuildsLevelOneAndTheStartScreenIsGoneInThatFrame)
     };
     // Creation order decides list order; the bar comes before the hero.
     const Expected order[] = {
-        {"ViewObject", 10, 2}, {"ViewObject", 10, 1}, {"ViewObject", 37, 1}, {"ViewObject", 37, 2},
-        {"Background", 20, 50}, {"Background", 85, 70}, {"Bar", 70, 56}, {"Reticle", 80, 50},
-        {"Hero", 70, 70}, {"Reticle", 80, 50}, {"Checkpoint", 10, 10}, {"Wall", 0, 40},
-        {"Wall", 108, 44}, {"Ground", 70, 80}, {"Ground", 70, 65}, {"Ground", 30, 55},
-        {"Ground", 50, 35}, {"Ground", 15, 25}, {"Mole", 60, 40},
+        {"ViewObject", 10, 2},  {"ViewObject", 10, 1},  {"ViewObject", 37, 1},  {"ViewObject", 37, 2},
+        {"Background", 20, 50}, {"Background", 85, 70}, {"Bar", 70, 56},        {"Reticle", 80, 50},
+        {"Hero", 70, 70},       {"Reticle", 80, 50},    {"Checkpoint", 10, 10}, {"Wall", 0, 40},
+        {"Wall", 108, 44},      {"Ground", 70, 80},     {"Ground", 70, 65},     {"Ground", 30, 55},
+        {"Ground", 50, 35},     {"Ground", 15, 25},     {"Mole", 60, 40},
     };
     const std::vector<kv::Object *> objects = allObjects();
     ASSERT_EQ(objects.size(), std::size(order));

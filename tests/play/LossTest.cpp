@@ -35,13 +35,13 @@ int gameOverLifetime() { return kv::ResourceManager::instance().getSprite("gameo
 
 /// How each stage of LOSSES ends.
 struct Ending {
-    int level;      // the level the stage is played in
-    bool lifeLost;  // a life lost, else the level climbed
-    Loss loss;      // what took the life
+    int level;     // the level the stage is played in
+    bool lifeLost; // a life lost, else the level climbed
+    Loss loss;     // what took the life
 };
 
 const Ending LOSS_ENDINGS[] = {
-    {1, true, Loss::Mole}, {1, false, Loss::Other}, {2, true, Loss::Arrow},
+    {1, true, Loss::Mole},   {1, false, Loss::Other}, {2, true, Loss::Arrow},
     {2, false, Loss::Other}, {3, true, Loss::Fall},
 };
 

@@ -30,24 +30,24 @@ struct Placed {
 };
 
 const std::vector<Placed> LEVEL_2 = {
-    {"Ground", "ground", 70, 80, 0},       {"Ground", "ledge", 25, 63, 0},  {"Ground", "ledge", 70, 40, 0},
-    {"Ground", "ledge", 50, 50, 0},        {"Mole", "mole-right", 50, 40, 0}, {"Skeleton", "skeleton", 80, 10, 0},
-    {"Ground", "ledge", 20, 25, 0},        {"Bat", "bat", 20, 43, -1},      {"Bat", "bat", 50, 66, -1},
+    {"Ground", "ground", 70, 80, 0}, {"Ground", "ledge", 25, 63, 0},    {"Ground", "ledge", 70, 40, 0},
+    {"Ground", "ledge", 50, 50, 0},  {"Mole", "mole-right", 50, 40, 0}, {"Skeleton", "skeleton", 80, 10, 0},
+    {"Ground", "ledge", 20, 25, 0},  {"Bat", "bat", 20, 43, -1},        {"Bat", "bat", 50, 66, -1},
 };
 
 // The five bats come from the C library's generator, never seeded: in a fresh
 // process (glibc) always these places and speeds.
 const std::vector<Placed> LEVEL_3 = {
-    {"Ground", "ground", 70, 80, 0}, {"Bat", "bat", 83, 60, 0.8f}, {"Bat", "bat", 42, 50, 0.8f},
-    {"Bat", "bat", 6, 40, 0.8f},     {"Bat", "bat", 43, 30, 0.3f}, {"Bat", "bat", 6, 20, 0.8f},
+    {"Ground", "ground", 70, 80, 0},     {"Bat", "bat", 83, 60, 0.8f}, {"Bat", "bat", 42, 50, 0.8f},
+    {"Bat", "bat", 6, 40, 0.8f},         {"Bat", "bat", 43, 30, 0.3f}, {"Bat", "bat", 6, 20, 0.8f},
     {"Skeleton", "skeleton", 40, 45, 0},
 };
 
 const std::vector<Placed> LEVEL_4 = {
-    {"Ground", "ground", 70, 80, 0},      {"Ground", "ledge", 10, 65, 0},      {"Ground", "ledge", 50, 65, 0},
-    {"Ground", "ledge", 90, 65, 0},       {"Mole", "mole-right", 15, 55, 0},   {"Mole", "mole-right", 50, 55, 0},
-    {"Mole", "mole-right", 100, 55, 0},   {"Ground", "ledge", 25, 50, 0},      {"Ground", "ledge", 75, 50, 0},
-    {"Mole", "mole-right", 25, 45, 0},    {"Mole", "mole-right", 75, 45, 0},   {"Ground", "ledge", 50, 35, 0},
+    {"Ground", "ground", 70, 80, 0},     {"Ground", "ledge", 10, 65, 0},    {"Ground", "ledge", 50, 65, 0},
+    {"Ground", "ledge", 90, 65, 0},      {"Mole", "mole-right", 15, 55, 0}, {"Mole", "mole-right", 50, 55, 0},
+    {"Mole", "mole-right", 100, 55, 0},  {"Ground", "ledge", 25, 50, 0},    {"Ground", "ledge", 75, 50, 0},
+    {"Mole", "mole-right", 25, 45, 0},   {"Mole", "mole-right", 75, 45, 0}, {"Ground", "ledge", 50, 35, 0},
     {"Skeleton", "skeleton", 85, 10, 0},
 };
 

@@ -54,19 +54,13 @@ TEST(AnimationTest, FramesFollowTheSlowdown)
         std::vector<int> expected;
     };
     const Case cases[] = {
-        {3, 2, 0, {0, 0, 1, 1, 2, 2, 0}},
-        {3, 0, 0, {0, 1, 2, 0, 1, 2}},
-        {3, 1, 0, {0, 1, 2, 0, 1, 2}},
-        {3, 3, 0, {0, 0, 0, 1, 1, 1, 2}},
-        {3, -4, 0, {0, 1, 2, 0}},
-        {1, 0, 0, {0, 0, 0}},
-        {1, 3, 0, {0, 0, 0, 0, 0}},
-        {3, 2, -1, {0, 0, 0, 0, 0}},
-        {3, 0, -1, {0, 0, 0}},
+        {3, 2, 0, {0, 0, 1, 1, 2, 2, 0}}, {3, 0, 0, {0, 1, 2, 0, 1, 2}}, {3, 1, 0, {0, 1, 2, 0, 1, 2}},
+        {3, 3, 0, {0, 0, 0, 1, 1, 1, 2}}, {3, -4, 0, {0, 1, 2, 0}},      {1, 0, 0, {0, 0, 0}},
+        {1, 3, 0, {0, 0, 0, 0, 0}},       {3, 2, -1, {0, 0, 0, 0, 0}},   {3, 0, -1, {0, 0, 0}},
     };
     for (const Case &c : cases) {
-        SCOPED_TRACE("frames " + std::to_string(c.frames) + " slowdown " + std::to_string(c.slowdown)
-                     + " count " + std::to_string(c.startCount));
+        SCOPED_TRACE("frames " + std::to_string(c.frames) + " slowdown " + std::to_string(c.slowdown) + " count "
+                     + std::to_string(c.startCount));
         const std::unique_ptr<Sprite> sprite = lettersSprite(c.frames, c.slowdown);
         Animation animation;
         animation.setSprite(sprite.get());
@@ -197,10 +191,10 @@ TEST_F(DisplayTest, SpriteCellsAreCentredOnThePosition)
         const sf::Image image = kvtest::readFrame();
         for (int row = 6; row <= 14; ++row)
             for (int column = 5; column <= 15; ++column) {
-                const bool inside = column >= c.firstColumn && column <= c.lastColumn && row >= c.firstRow
-                    && row <= c.lastRow;
-                const int lit = kvtest::countLit(image, kvtest::cellMiddle(static_cast<float>(column),
-                                                                           static_cast<float>(row), 1.0f));
+                const bool inside =
+                    column >= c.firstColumn && column <= c.lastColumn && row >= c.firstRow && row <= c.lastRow;
+                const int lit = kvtest::countLit(
+                    image, kvtest::cellMiddle(static_cast<float>(column), static_cast<float>(row), 1.0f));
                 EXPECT_EQ(inside, lit > 0) << "cell (" << column << "," << row << ")";
             }
         kvtest::clearWindow();

@@ -82,11 +82,12 @@ sf::Image drawCells(const std::vector<Cell> &cells, bool batching, float onlySca
             lit += (b.r || b.g || b.b) ? 1 : 0;
             if (a == b)
                 continue;
-            const int apart = std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
+            const int apart =
+                std::max({std::abs(a.r - b.r), std::abs(a.g - b.g), std::abs(a.b - b.b), std::abs(a.a - b.a)});
             if (apart > 1)
                 return ::testing::AssertionFailure()
-                    << "pixel (" << x << "," << y << ") batched " << int(a.r) << "," << int(a.g) << "," << int(a.b)
-                    << " per cell " << int(b.r) << "," << int(b.g) << "," << int(b.b);
+                       << "pixel (" << x << "," << y << ") batched " << int(a.r) << "," << int(a.g) << "," << int(a.b)
+                       << " per cell " << int(b.r) << "," << int(b.g) << "," << int(b.b);
             ++roundedApart;
         }
     if (roundedApart * 200 > lit)

@@ -190,11 +190,11 @@ TEST_F(DisplayTest, GlyphLandsAtTheCellOriginInItsSize)
             EXPECT_TRUE(nearlySame(expected, drawn));
 
             // Off by a tenth of a pixel, or one size off, is another picture.
-            EXPECT_FALSE(nearlySame(referenceCell(c.pixel + sf::Vector2f(0.1f, 0), c.size, c.cellWidth,
-                                                  c.cellHeight, ch, sf::Color::Green),
-                                    drawn));
             EXPECT_FALSE(nearlySame(
-                referenceCell(c.pixel, c.size + 1, c.cellWidth, c.cellHeight, ch, sf::Color::Green), drawn));
+                referenceCell(c.pixel + sf::Vector2f(0.1f, 0), c.size, c.cellWidth, c.cellHeight, ch, sf::Color::Green),
+                drawn));
+            EXPECT_FALSE(
+                nearlySame(referenceCell(c.pixel, c.size + 1, c.cellWidth, c.cellHeight, ch, sf::Color::Green), drawn));
             kvtest::clearWindow();
         }
     }
@@ -204,9 +204,9 @@ TEST_F(DisplayTest, ColoursAndTheWhiteOfUnknownColours)
 {
     DisplayManager &display = DisplayManager::instance();
     const std::tuple<int, sf::Color> cases[] = {
-        {1, sf::Color(255, 0, 0)},     {2, sf::Color(0, 255, 0)},     {3, sf::Color(255, 255, 0)},
-        {4, sf::Color(0, 0, 255)},     {5, sf::Color(255, 0, 255)},   {6, sf::Color(0, 255, 255)},
-        {7, sf::Color(255, 255, 255)}, {8, sf::Color(255, 255, 255)}, {-1, sf::Color(255, 255, 255)},
+        {1, sf::Color(255, 0, 0)},        {2, sf::Color(0, 255, 0)},     {3, sf::Color(255, 255, 0)},
+        {4, sf::Color(0, 0, 255)},        {5, sf::Color(255, 0, 255)},   {6, sf::Color(0, 255, 255)},
+        {7, sf::Color(255, 255, 255)},    {8, sf::Color(255, 255, 255)}, {-1, sf::Color(255, 255, 255)},
         {1000, sf::Color(255, 255, 255)},
     };
     for (const auto &[value, color] : cases) {

@@ -138,7 +138,9 @@ TEST_F(InputTest, KeysThatDependOnTheKeyboardRow)
     };
     const Case cases[] = {
         {"shift with grave", {XK_Shift_L, XK_grave}, {{17, PRESSED}, {11, PRESSED}, {11, RELEASED}, {17, RELEASED}}},
-        {"right shift with grave", {XK_Shift_R, XK_grave}, {{18, PRESSED}, {11, PRESSED}, {11, RELEASED}, {18, RELEASED}}},
+        {"right shift with grave",
+         {XK_Shift_R, XK_grave},
+         {{18, PRESSED}, {11, PRESSED}, {11, RELEASED}, {18, RELEASED}}},
         {"grave alone", {XK_grave}, {{-1, PRESSED}, {-1, RELEASED}}},
         {"keypad minus", {XK_KP_Subtract}, {{9, PRESSED}, {9, RELEASED}}},
         {"main row minus", {XK_minus}, {{-1, PRESSED}, {-1, RELEASED}}},
@@ -254,19 +256,19 @@ TEST(InputManagerTest, MapsEverySfmlKeyCode)
     expected[26] = 66;              // Num0
     for (int code = 27; code <= 35; ++code)
         expected[code] = 57 + code - 27; // Num1 … Num9
-    expected[36] = 2;  // Escape
-    expected[37] = 15; // LControl
-    expected[38] = 17; // LShift
-    expected[41] = 16; // RControl
-    expected[42] = 18; // RShift
-    expected[49] = 13; // Comma
-    expected[50] = 12; // Period
-    expected[52] = 14; // Slash
-    expected[55] = 10; // Equal
-    expected[57] = 0;  // Space
-    expected[58] = 1;  // Enter
-    expected[60] = 3;  // Tab
-    expected[68] = 9;  // Subtract
+    expected[36] = 2;                    // Escape
+    expected[37] = 15;                   // LControl
+    expected[38] = 17;                   // LShift
+    expected[41] = 16;                   // RControl
+    expected[42] = 18;                   // RShift
+    expected[49] = 13;                   // Comma
+    expected[50] = 12;                   // Period
+    expected[52] = 14;                   // Slash
+    expected[55] = 10;                   // Equal
+    expected[57] = 0;                    // Space
+    expected[58] = 1;                    // Enter
+    expected[60] = 3;                    // Tab
+    expected[68] = 9;                    // Subtract
     for (int code = 71; code <= 74; ++code)
         expected[code] = 4 + code - 71; // Left, Right, Up, Down
     for (int code = 85; code <= 96; ++code)

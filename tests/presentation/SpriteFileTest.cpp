@@ -160,9 +160,9 @@ TEST_F(SpriteFileTest, HeaderFailuresNameTheLineOnStandardError)
     }
     const kv::Sprite *colours = nullptr;
     const std::pair<const char *, kv::Color> names[] = {
-        {"black", kv::Color::Black},     {"red", kv::Color::Red},   {"green", kv::Color::Green},
-        {"yellow", kv::Color::Yellow},   {"blue", kv::Color::Blue}, {"magenta", kv::Color::Magenta},
-        {"cyan", kv::Color::Cyan},       {"white", kv::Color::White},
+        {"black", kv::Color::Black},   {"red", kv::Color::Red},     {"green", kv::Color::Green},
+        {"yellow", kv::Color::Yellow}, {"blue", kv::Color::Blue},   {"magenta", kv::Color::Magenta},
+        {"cyan", kv::Color::Cyan},     {"white", kv::Color::White},
     };
     for (const auto &[name, value] : names) {
         scratch.write("colour.txt", std::string("1\n1\n1\n0\n") + name + "\nx\n");

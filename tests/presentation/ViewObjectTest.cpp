@@ -1,9 +1,9 @@
 // Heads-up display items: their text, their frame, and the view events that change them.
 
+#include "ViewObject.h"
 #include "DisplaySupport.h"
 #include "EventStep.h"
 #include "EventView.h"
-#include "ViewObject.h"
 
 #include <climits>
 #include <map>

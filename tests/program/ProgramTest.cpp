@@ -67,9 +67,8 @@ bool showsStartScreen(const Screenshot &shot)
 
 bool showsFirstLevel(const Screenshot &shot)
 {
-    return shot.count(shot.all(), colour(kv::Color::Cyan)) == 0
-        && shot.count(HEADS_UP, colour(kv::Color::White)) > 200
-        && shot.count(GROUND, colour(kv::Color::Yellow)) > 1000;
+    return shot.count(shot.all(), colour(kv::Color::Cyan)) == 0 && shot.count(HEADS_UP, colour(kv::Color::White)) > 200
+           && shot.count(GROUND, colour(kv::Color::Yellow)) > 1000;
 }
 
 // Its faintest frame (dots) has some 500 red pixels in each half; the red
@@ -78,7 +77,7 @@ bool showsGameOver(const Screenshot &shot)
 {
     constexpr int HALF_PICTURE = 250;
     return shot.count(GAME_OVER_LEFT, colour(kv::Color::Red)) > HALF_PICTURE
-        && shot.count(GAME_OVER_RIGHT, colour(kv::Color::Red)) > HALF_PICTURE;
+           && shot.count(GAME_OVER_RIGHT, colour(kv::Color::Red)) > HALF_PICTURE;
 }
 
 /// Where the hero is: the middle of the only green on the screen.
@@ -136,10 +135,7 @@ protected:
     }
 
     /// Starts the program and waits for its window.
-    void launchWithWindow()
-    {
-        ASSERT_TRUE(launch().waitForWindow(WINDOW_TIMEOUT_MS)) << "no window";
-    }
+    void launchWithWindow() { ASSERT_TRUE(launch().waitForWindow(WINDOW_TIMEOUT_MS)) << "no window"; }
 
     /// From the start screen into the first level.
     void playFromStartScreen()
@@ -214,8 +210,7 @@ TEST_F(ProgramTest, QuitOnStartScreenEndsAtOnceAndEachRunAppendsToTheLog)
         expectNoResourceErrors(*program);
     }
     const std::string log = dir.read("kavrin.log");
-    EXPECT_EQ("LogManager started.\nLogManager shutting down.\nLogManager started.\nLogManager shutting down.\n",
-              log);
+    EXPECT_EQ("LogManager started.\nLogManager shutting down.\nLogManager started.\nLogManager shutting down.\n", log);
 }
 
 /// A run directory with one file missing, and what the program says about it.
@@ -252,7 +247,8 @@ TEST_P(ProgramWithoutFile, ReportsItAndStillPlays)
                 return dir.read("kavrin.log").find("MOUSE EVENT HAPPENED") != std::string::npos;
             },
             SCREEN_TIMEOUT_MS))
-            << "no hero after P\n" << dir.read("kavrin.log");
+            << "no hero after P\n"
+            << dir.read("kavrin.log");
         ASSERT_TRUE(run.tap(XK_q));
         EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
     }

@@ -9,8 +9,8 @@
 #include "WorldManager.h"
 
 #include <functional>
-#include <utility>
 #include <string>
+#include <utility>
 #include <vector>
 
 class Hero;
@@ -88,7 +88,8 @@ std::vector<kv::Object *> keptObjects();
 std::string spriteLabel(const kv::Object *object);
 
 /// The first object of a class, or null.
-template <typename T> T *findObject()
+template <typename T>
+T *findObject()
 {
     for (kv::Object *object : allObjects()) {
         if (T *found = dynamic_cast<T *>(object))
@@ -98,7 +99,8 @@ template <typename T> T *findObject()
 }
 
 /// Every object of a class, in list order.
-template <typename T> std::vector<T *> findObjects()
+template <typename T>
+std::vector<T *> findObjects()
 {
     std::vector<T *> found;
     for (kv::Object *object : allObjects()) {
@@ -109,7 +111,8 @@ template <typename T> std::vector<T *> findObjects()
 }
 
 /// Creates an object with new (the world owns it) and places it.
-template <typename T, typename... Args> T *spawn(kv::Vector where, Args &&...args)
+template <typename T, typename... Args>
+T *spawn(kv::Vector where, Args &&...args)
 {
     T *object = new T(std::forward<Args>(args)...);
     object->setPosition(where);

@@ -49,8 +49,8 @@ void sendKeysOf(const Script &script, std::size_t &next, int step)
         const KeyEvent &event = script[next++];
         if (event.step < step)
             continue; // a step already past: the script is out of order
-        kv::InputManager::instance().injectKey(
-            event.key, event.move == Move::Down ? kv::KeyAction::Pressed : kv::KeyAction::Released);
+        kv::InputManager::instance().injectKey(event.key, event.move == Move::Down ? kv::KeyAction::Pressed
+                                                                                   : kv::KeyAction::Released);
     }
 }
 
@@ -147,8 +147,8 @@ std::string toTable(const Script &script, const std::string &indent)
     for (const KeyEvent &event : script) {
         if (inRow == 0)
             table << indent;
-        table << '{' << event.step << ", " << keyName(event.key) << ", "
-              << (event.move == Move::Down ? "Down" : "Up") << "},";
+        table << '{' << event.step << ", " << keyName(event.key) << ", " << (event.move == Move::Down ? "Down" : "Up")
+              << "},";
         if (++inRow == 4) {
             table << '\n';
             inRow = 0;

@@ -86,8 +86,8 @@ public:
             dup2(null, 0);
             dup2(null, 1);
             dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1600x24", "-nolisten",
-                   "tcp", static_cast<char *>(nullptr));
+            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1600x24", "-nolisten", "tcp",
+                   static_cast<char *>(nullptr));
             _exit(127);
         }
         close(fds[1]);
@@ -144,7 +144,7 @@ private:
 bool isPlainBgrx(const XImage *image)
 {
     return image->bits_per_pixel == 32 && image->byte_order == LSBFirst && image->red_mask == 0xff0000
-        && image->green_mask == 0xff00 && image->blue_mask == 0xff;
+           && image->green_mask == 0xff00 && image->blue_mask == 0xff;
 }
 
 Screenshot fromXImage(XImage *image)
@@ -290,10 +290,7 @@ int colourOf(Rgb pixel)
     return (pixel.r >= LIT ? 1 : 0) | (pixel.g >= LIT ? 2 : 0) | (pixel.b >= LIT ? 4 : 0);
 }
 
-Screenshot::Screenshot(int width, int height)
-    : w(width), h(height), pixels(static_cast<size_t>(width) * height)
-{
-}
+Screenshot::Screenshot(int width, int height) : w(width), h(height), pixels(static_cast<size_t>(width) * height) {}
 
 namespace {
 Region clipped(Region r, int w, int h)
@@ -353,8 +350,7 @@ bool Screenshot::savePng(const std::string &path) const
         rgba.push_back(p.b);
         rgba.push_back(255);
     }
-    return kv::sfml::imageFromPixels(static_cast<unsigned>(w), static_cast<unsigned>(h), rgba.data())
-        .saveToFile(path);
+    return kv::sfml::imageFromPixels(static_cast<unsigned>(w), static_cast<unsigned>(h), rgba.data()).saveToFile(path);
 }
 
 std::string testDisplay()

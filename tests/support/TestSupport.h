@@ -42,8 +42,8 @@ std::string runDir();
 struct Seen {
     int objectId;
     std::string type;
-    int key = -1;    // keyboard: key code
-    int action = -1; // keyboard or mouse action
+    int key = -1;       // keyboard: key code
+    int action = -1;    // keyboard or mouse action
     float x = 0, y = 0; // mouse position, or collision position
     int step = 0;
     int movingId = -1, otherId = -1;

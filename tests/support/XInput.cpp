@@ -131,10 +131,7 @@ bool XInput::origin(unsigned long window, int &x, int &y)
     return XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
 }
 
-unsigned XInput::keycode(unsigned long keysym)
-{
-    return display ? XKeysymToKeycode(asDisplay(display), keysym) : 0;
-}
+unsigned XInput::keycode(unsigned long keysym) { return display ? XKeysymToKeycode(asDisplay(display), keysym) : 0; }
 
 bool XInput::key(unsigned long keysym, bool down)
 {
@@ -195,8 +192,8 @@ bool XInput::setAutoRepeat(bool on, int delayMs, int intervalMs)
     XKeyboardControl control;
     control.auto_repeat_mode = on ? AutoRepeatModeOn : AutoRepeatModeOff;
     XChangeKeyboardControl(d, KBAutoRepeatMode, &control);
-    const bool rateSet = XkbSetAutoRepeatRate(d, XkbUseCoreKbd, static_cast<unsigned>(delayMs),
-                                              static_cast<unsigned>(intervalMs));
+    const bool rateSet =
+        XkbSetAutoRepeatRate(d, XkbUseCoreKbd, static_cast<unsigned>(delayMs), static_cast<unsigned>(intervalMs));
     XSync(d, False);
     return rateSet;
 }
