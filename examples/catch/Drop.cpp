@@ -1,0 +1,60 @@
+#include "Drop.h"
+
+#include <kv/EventCollision.h>
+#include <kv/EventOut.h>
+#include <kv/EventView.h>
+#include <kv/ObjectList.h>
+#include <kv/ResourceManager.h>
+#include <kv/Sound.h>
+#include <kv/WorldManager.h>
+
+namespace {
+
+// Hands the event to every object, through a copy of the world's list:
+// objects made meanwhile miss it.
+void sendToAllObjects(const kv::Event &event)
+{
+    const kv::ObjectList objects = kv::WorldManager::instance().getAllObjects();
+    for (int i = 0; i < objects.getCount(); ++i)
+        objects.at(i)->handleEvent(&event);
+}
+
+} // namespace
+
+Drop::Drop(float x)
+{
+    setSprite("drop");
+    setType("Drop");
+    setSolidness(kv::Solidness::Passable);
+    setPosition(kv::Vector(x, 2));
+    setVelocity(kv::Vector(0, 1));
+}
+
+int Drop::handleEvent(const kv::Event *event)
+{
+    if (event->getType() == kv::COLLISION_EVENT) {
+        const auto *hit = static_cast<const kv::EventCollision *>(event);
+        const kv::Object *other = hit->getMovingObject() == this ? hit->getOtherObject() : hit->getMovingObject();
+        if (other->getType() != "Paddle")
+            return 0;
+        if (kv::Sound *sound = kv::ResourceManager::instance().getSound("catch"))
+            sound->play();
+        finish("Caught");
+        return 1;
+    }
+    if (event->getType() == kv::OUT_EVENT) {
+        finish("Missed");
+        return 1;
+    }
+    return 0;
+}
+
+void Drop::finish(const char *outcome)
+{
+    // Once only: the paddle may touch the drop again before the world deletes it.
+    if (getSolidness() == kv::Solidness::Intangible)
+        return;
+    setSolidness(kv::Solidness::Intangible);
+    kv::WorldManager::instance().markForDeletion(this);
+    sendToAllObjects(kv::EventView(outcome, 1));
+}

@@ -1,0 +1,63 @@
+#!/usr/bin/env bash
+# Installs kv from a build tree to a scratch prefix, builds the examples and a
+# tiny consumer against the installed package, and runs each for a few frames.
+#   check-package.sh <kv build dir> <kv source dir> <scratch dir> <build type> installed|subdirectory
+# "subdirectory" builds the consumer from the source tree with add_subdirectory
+# instead. KV_PREFIX_PATH (':'-separated) tells where else to look, e.g. for SFML.
+set -euo pipefail
+build="$(cd "$1" && pwd)" source="$2" scratch="$3" type="$4" mode="$5"
+prefixes="${KV_PREFIX_PATH:-}"
+prefix_list="${prefixes//:/;}"
+
+fail() { echo "FAIL: $*" >&2; exit 1; }
+
+configure_and_build() { # <source> <binary> [cmake arguments...]
+    local src="$1" bin="$2"
+    shift 2
+    cmake -S "$src" -B "$bin" -DCMAKE_BUILD_TYPE="$type" "$@" >"$bin.configure.log" 2>&1 \
+        || { cat "$bin.configure.log" >&2; fail "configuring $src"; }
+    cmake --build "$bin" -j2 >"$bin.build.log" 2>&1 || { cat "$bin.build.log" >&2; fail "building $src"; }
+    if grep -n "warning:" "$bin.build.log" >&2; then fail "warnings building $src"; fi
+}
+
+run_consumer() { # <binary dir>
+    local out
+    out="$(cd "$1" && ./consumer)" || fail "consumer: $out"
+    echo "$out"
+    [[ "$out" == "consumer: kv "*", ball at 5.0" ]] || fail "consumer printed: $out"
+}
+
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+if [ "$mode" = subdirectory ]; then
+    configure_and_build "$source/tests/package/consumer" "$scratch/consumer" -DKV_SOURCE_DIR="$source" \
+        -DCMAKE_PREFIX_PATH="$prefix_list"
+    for target in kavrin core-tests kv-bench; do
+        ! grep -q "Built target $target\$" "$scratch/consumer.build.log" || fail "built $target as a subproject"
+    done
+    run_consumer "$scratch/consumer"
+    exit 0
+fi
+
+cmake --install "$build" --prefix "$scratch/prefix" >"$scratch/install.log" || fail "cmake --install"
+(cd "$scratch/prefix" && find . -type f | sort)
+for file in include/kv/Object.h include/kv/Version.h include/kv/WorldManager.h; do
+    [ -f "$scratch/prefix/$file" ] || fail "$file not installed"
+done
+[ ! -e "$scratch/prefix/include/kv/SfmlCompat.h" ] || fail "private header installed"
+[ -n "$(find "$scratch/prefix" -name libkv.a)" ] || fail "libkv.a not installed"
+[ -n "$(find "$scratch/prefix" -name kvConfigVersion.cmake)" ] || fail "package version file not installed"
+
+installed="-DCMAKE_PREFIX_PATH=$scratch/prefix;$prefix_list"
+configure_and_build "$source/tests/package/consumer" "$scratch/consumer" "$installed"
+run_consumer "$scratch/consumer"
+
+configure_and_build "$source/examples" "$scratch/examples" "$installed"
+for example in "spark 20 spark: ran 20 frames" "catch 45 catch: caught 0, missed 0 in 45 steps"; do
+    read -r name frames expected <<<"$example"
+    dir="$scratch/examples/$name"
+    (cd "$dir" && "./$name" "$frames") || fail "$name exited with $?"
+    grep -qF "$expected" "$dir/kavrin.log" || { cat "$dir/kavrin.log" >&2; fail "$name: no '$expected' in its log"; }
+    echo "$name: $expected"
+done
