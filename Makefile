@@ -6,7 +6,7 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps bench screenshots clean
+.PHONY: play test build deps bench screenshots docs clean
 
 play: build
 	cd $(BUILD)/run && ./kavrin
@@ -25,6 +25,13 @@ build: deps $(BUILD)/CMakeCache.txt
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+
+# The API reference from the engine headers' comments, with Doxygen.
+docs:
+	@scripts/install-deps.sh docs
+	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
+	cmake --build $(BUILD) --target docs
+	@echo "API reference: $(BUILD)/docs/html/index.html"
 
 deps:
 	@scripts/install-deps.sh

@@ -61,7 +61,7 @@ void buildLevelFour()
 {
     kv::WorldManager &world = kv::WorldManager::instance();
     world.stop();
-    world.start();
+    (void)world.start();
     world.setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
     GameStart *start = new GameStart;
     start->startGame();
@@ -90,7 +90,8 @@ bool loadGameOnce()
         setenv("ALSOFT_DRIVERS", "null", 0);
         if (!enterRunFilesDir())
             return false;
-        kv::LogManager::instance().start();
+        if (kv::LogManager::instance().start() != 0)
+            return false;
         loadResources();
         return true;
     }();

@@ -84,7 +84,7 @@ void BM_FramePeriod(benchmark::State &state)
     std::vector<double> periods;
     for (auto _ : state) {
         world.stop();
-        world.start();
+        (void)world.start();
         world.setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
         std::vector<Moment> steps;
         steps.reserve(MEASURED_FRAMES + 1);

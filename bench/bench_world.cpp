@@ -37,7 +37,7 @@ void resetWorld()
 {
     kv::WorldManager &world = kv::WorldManager::instance();
     world.stop();
-    world.start();
+    (void)world.start();
     world.setBoundary(kv::Box(kv::Vector(-100000, -100000), 200000, 200000));
 }
 

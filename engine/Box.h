@@ -9,19 +9,27 @@ namespace kv {
 /// An object's own box is relative to its position; the boundary and the view are absolute.
 class Box {
 public:
+    /// An empty box at (0, 0).
     Box() = default;
+    /// A box with its top-left corner and its size in cells.
     Box(Vector newCorner, float newWidth, float newHeight) : corner(newCorner), width(newWidth), height(newHeight) {}
 
+    /// The top-left corner.
     Vector getCorner() const;
+    /// Moves the top-left corner.
     void setCorner(Vector corner);
+    /// The width in cells.
     float getWidth() const;
+    /// Sets the width in cells.
     void setWidth(float width);
+    /// The height in cells.
     float getHeight() const;
+    /// Sets the height in cells.
     void setHeight(float height);
 
-    Vector corner;
-    float width = 0.0f;
-    float height = 0.0f;
+    Vector corner;       ///< top-left corner
+    float width = 0.0f;  ///< width in cells
+    float height = 0.0f; ///< height in cells
 };
 
 /// True when the spans [a, a + aLength] and [b, b + bLength] meet, ends included.

@@ -22,7 +22,7 @@ public:
     std::int32_t elapsed() const;
 
     /// The reading a given time gives, in wrapping 32-bit arithmetic.
-    static std::int32_t reading(const SystemTime &time);
+    [[nodiscard]] static std::int32_t reading(const SystemTime &time);
 
 private:
     static std::int32_t now();

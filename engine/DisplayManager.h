@@ -15,12 +15,14 @@
 /// Every cell is an opaque black background with one bold glyph on it.
 class DisplayManager : public kv::Manager {
 public:
+    /// The one display manager, made on first use.
     static DisplayManager &instance();
+    /// Closes the window if it is still open.
     ~DisplayManager() override;
 
     /// Opens the window and loads the font: 0, or -1 when either fails.
     /// A second call while a window exists changes nothing.
-    int start() override;
+    [[nodiscard]] int start() override;
 
     /// Closes the window.
     void stop() override;
@@ -39,21 +41,30 @@ public:
     void flush();
 
     /// The window, or null before start() and after stop().
-    sf::RenderWindow *getWindow() const;
+    [[nodiscard]] sf::RenderWindow *getWindow() const;
 
+    /// Scales the cells drawn from now on (view objects draw at 1.4); 1 is the grid's size.
     void setCellScale(float scale);
+    /// The scale cells are drawn at.
     float getCellScale() const;
 
+    /// Columns of the grid: 320.
     int getColumns() const;
+    /// Rows of the grid: 96.
     int getRows() const;
+    /// Width of the whole grid in window pixels.
     float getGridPixelWidth() const;
+    /// Height of the whole grid in window pixels.
     float getGridPixelHeight() const;
+    /// Width of one cell in pixels at the current cell scale; pixels ÷ this = cells.
     float getCellWidth() const;
+    /// Height of one cell in pixels at the current cell scale.
     float getCellHeight() const;
 
     /// Batched drawing (the default) sends a frame's cells in a few draw calls;
     /// without it every cell costs two. Both paint the same pixels.
     void setBatching(bool batching);
+    /// True when cells are drawn in batches.
     bool isBatching() const;
 
     /// Draw calls made for the last presented frame.

@@ -13,10 +13,13 @@ inline const std::string UNDEFINED_EVENT = "kv-undefined";
 /// recognises them by getType() and then downcasts to the class the type names.
 class Event {
 public:
+    /// An event of type UNDEFINED_EVENT.
     Event();
     virtual ~Event();
 
+    /// The type string, e.g. STEP_EVENT.
     std::string getType() const;
+    /// Names the event's type; receivers compare the exact string.
     void setType(const std::string &type);
 
 private:

@@ -5,11 +5,13 @@
 
 namespace kv {
 
+/// Type string of EventKeyboard.
 inline const std::string KEYBOARD_EVENT = "kv::keyboard";
 
-/// The engine's own key values.
+/// The engine's own key values; a key without one arrives as Undefined.
+/// The names say which key each is; letters and digits are their keys.
 enum class KeyCode : int {
-    Undefined = -1,
+    Undefined = -1, ///< a key the engine does not map
     Space = 0,
     Enter,
     Escape,
@@ -79,20 +81,26 @@ enum class KeyCode : int {
     Digit0,
 };
 
+/// Whether a key went down or up.
 enum class KeyAction : int {
-    Undefined = -1,
-    Pressed = 0,
-    Released = 1,
+    Undefined = -1, ///< not set
+    Pressed = 0,    ///< the key went down
+    Released = 1,   ///< the key went up
 };
 
 /// A key went down or up.
 class EventKeyboard : public Event {
 public:
+    /// An undefined key with an undefined action.
     EventKeyboard();
 
+    /// Which key.
     KeyCode getKey() const;
+    /// Sets which key.
     void setKey(KeyCode key);
+    /// Whether it went down or up.
     KeyAction getKeyAction() const;
+    /// Sets whether it went down or up.
     void setKeyAction(KeyAction action);
 
 private:

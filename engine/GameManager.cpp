@@ -33,12 +33,14 @@ GameManager::~GameManager() = default;
 
 int GameManager::start()
 {
-    LogManager::instance().start();
+    // Only the timer resolution decides the result: a game still runs, unseen,
+    // without its log or window, and the world's start cannot fail.
+    (void)LogManager::instance().start();
     if (beginTimerResolution(TIMER_RESOLUTION_MS) != 0)
         return -1;
-    DisplayManager::instance().start();
-    InputManager::instance().start();
-    WorldManager::instance().start();
+    (void)DisplayManager::instance().start();
+    (void)InputManager::instance().start();
+    (void)WorldManager::instance().start();
     return Manager::start();
 }
 

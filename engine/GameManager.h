@@ -9,12 +9,13 @@ namespace kv {
 /// game loop until the finished flag is set, and stops them again.
 class GameManager : public Manager {
 public:
+    /// The one game manager, made on first use.
     static GameManager &instance();
     ~GameManager() override;
 
     /// Starts the log, the timer resolution, the display, input and world:
     /// 0, or -1 when the timer resolution is refused.
-    int start() override;
+    [[nodiscard]] int start() override;
 
     /// Stops the world and the log, sets finished and releases the timer resolution.
     void stop() override;
@@ -26,11 +27,15 @@ public:
     void runFrame();
 
     /// Milliseconds to sleep after a frame whose work took elapsedMs.
-    int sleepTimeAfter(int elapsedMs) const;
+    [[nodiscard]] int sleepTimeAfter(int elapsedMs) const;
 
+    /// Set: the loop ends after the current frame.
     void setFinished(bool finished);
+    /// True once the loop is to end.
     bool isFinished() const;
+    /// Milliseconds a frame lasts: 33.
     int getFrameTime() const;
+    /// Frames run so far.
     int getStepCount() const;
 
     /// Makes SIGINT and SIGTERM end the loop after the current frame.

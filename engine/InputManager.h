@@ -14,11 +14,12 @@ class Event;
 /// Turns the window's pending events into keyboard and mouse events for every object.
 class InputManager : public Manager {
 public:
+    /// The one input manager, made on first use.
     static InputManager &instance();
     ~InputManager() override;
 
     /// Turns key repeat off: 0, or -1 when the display has not started.
-    int start() override;
+    [[nodiscard]] int start() override;
 
     /// Gives the window its key repeat back.
     void stop() override;
@@ -36,7 +37,7 @@ public:
 
     /// The engine key for a numeric SFML key code, as a key press reports it.
     /// The grave key needs the shift state: Tilde with shift held, else Undefined.
-    static KeyCode mapKey(int sfmlKeyCode, bool shiftDown);
+    [[nodiscard]] static KeyCode mapKey(int sfmlKeyCode, bool shiftDown);
 
 private:
     InputManager();

@@ -34,7 +34,7 @@ int LogManager::start()
         std::fflush(stderr);
         return -1;
     }
-    Manager::start();
+    (void)Manager::start(); // only marks the manager started
     log("LogManager started.\n");
     return 0;
 }

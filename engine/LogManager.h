@@ -13,11 +13,13 @@ inline constexpr const char *LOG_FILE_NAME = "kavrin.log";
 /// Appends printf-style messages to the log file.
 class LogManager : public Manager {
 public:
+    /// The one log manager, made on first use.
     static LogManager &instance();
+    /// Closes the file if it is still open.
     ~LogManager() override;
 
     /// Opens the log file for appending: 0 on success, -1 on failure.
-    int start() override;
+    [[nodiscard]] int start() override;
 
     /// Writes the shut-down line and closes the file.
     void stop() override;

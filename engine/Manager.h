@@ -9,6 +9,7 @@ namespace kv {
 /// reached through its class's static instance().
 class Manager {
 public:
+    /// A stopped manager without a type.
     Manager() = default;
     virtual ~Manager();
 
@@ -16,16 +17,20 @@ public:
     Manager &operator=(const Manager &) = delete;
 
     /// Starts the service: 0 on success, -1 on failure.
-    virtual int start();
+    [[nodiscard]] virtual int start();
 
     /// Stops the service.
     virtual void stop();
 
+    /// Names the manager, e.g. "WorldManager".
     void setType(const std::string &type);
+    /// The manager's name.
     std::string getType() const;
+    /// True between a successful start() and stop().
     bool isStarted() const;
 
 protected:
+    /// Records whether the service runs; start() and stop() of the base do it.
     void setStarted(bool started);
 
 private:

@@ -10,20 +10,24 @@ namespace kv {
 /// A piece of music streamed from its file while it plays.
 class Music {
 public:
+    /// A record with no file open.
     Music();
 
     Music(const Music &) = delete;
     Music &operator=(const Music &) = delete;
 
     /// Opens the file for streaming: 0, or -1 with a message on standard error.
-    int loadMusic(const std::string &file);
+    [[nodiscard]] int loadMusic(const std::string &file);
 
+    /// Names the music for lookups.
     void setLabel(const std::string &label);
+    /// The name it is found by.
     std::string getLabel() const;
 
     /// Starts the music, looping or not.
     void play(bool loop = true);
 
+    /// Pauses the music; play() goes on from there.
     void pause();
 
     /// True while the music is playing.

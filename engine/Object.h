@@ -21,7 +21,9 @@ enum class Solidness : int {
 /// the world, which from then on owns it: only the world deletes objects.
 class Object {
 public:
+    /// Registers the new object with the world, with the next id and type "Object".
     Object();
+    /// Unregisters the object from the world.
     virtual ~Object();
 
     Object(const Object &) = delete;
@@ -33,35 +35,51 @@ public:
     /// Draws the object's animation at its position: -1 without a sprite.
     virtual int draw();
 
+    /// A number unique to the object in this run.
     int getId() const;
+    /// The name the game recognises the object by, "Object" unless set.
     std::string getType() const;
+    /// Names the object's kind; compared exactly.
     void setType(const std::string &type);
 
+    /// Where the object is, in cells; its sprite is drawn centred there.
     Vector getPosition() const { return position; }
     /// Places the object without any collision test.
     void setPosition(Vector position);
 
+    /// The direction of motion; a unit vector once set through setVelocity().
     Vector getDirection() const { return direction; }
+    /// Sets the direction as given, without normalising it.
     void setDirection(Vector direction);
+    /// Cells per step along the direction.
     float getSpeed() const { return speed; }
+    /// Sets the cells per step along the direction.
     void setSpeed(float speed);
     /// direction × speed, component by component.
     Vector getVelocity() const;
     /// Speed becomes the length of velocity, direction the velocity divided by it.
     void setVelocity(Vector velocity);
 
+    /// The layer it is drawn in, 0 (first, behind) to 3 (last, in front); 2 unless set.
     int getAltitude() const { return altitude; }
+    /// Chooses the layer; an object outside 0 to 3 is not drawn, unless it is a view object.
     void setAltitude(int altitude);
+    /// How it takes part in collisions; Solid unless set.
     Solidness getSolidness() const { return solidness; }
+    /// Sets how it takes part in collisions.
     void setSolidness(Solidness solidness);
+    /// The box that collides, relative to the position.
     Box getBox() const { return box; }
+    /// Sets the box that collides, relative to the position.
     void setBox(Box box);
 
+    /// A copy of the object's place in its sprite.
     Animation getAnimation() const;
     /// Attaches the sprite with this label and takes its size as the box: 0, or -1 if unknown.
     int setSprite(const std::string &label);
 
 protected:
+    /// The object's animation, for subclasses that change frames themselves.
     Animation &animation();
 
 private:

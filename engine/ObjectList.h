@@ -12,6 +12,7 @@ inline constexpr int OBJECT_LIST_CAPACITY = 1000;
 /// It does not own its objects.
 class ObjectList {
 public:
+    /// An empty list.
     ObjectList();
 
     /// Appends the pointer; does nothing when the list is full.
@@ -20,16 +21,20 @@ public:
     /// Removes the first occurrence, keeping the order of the rest.
     void remove(Object *object);
 
+    /// Empties the list.
     void clear();
+    /// Entries in the list.
     int getCount() const { return count; }
+    /// True without entries.
     bool isEmpty() const { return count == 0; }
+    /// True at OBJECT_LIST_CAPACITY entries.
     bool isFull() const { return count == OBJECT_LIST_CAPACITY; }
 
     /// The entry at an index; null outside 0 .. count - 1.
     Object *at(int index) const { return index >= 0 && index < count ? items[index] : nullptr; }
 
     /// True when the pointer is in the list.
-    bool contains(const Object *object) const;
+    [[nodiscard]] bool contains(const Object *object) const;
 
 private:
     int count;

@@ -10,10 +10,14 @@ class ObjectList;
 /// iterator on a live list sees entries added or removed behind it.
 class ObjectListIterator {
 public:
+    /// An iterator at the first entry of list, which it does not own.
     explicit ObjectListIterator(const ObjectList *list);
 
+    /// Goes back to the first entry.
     void reset();
+    /// Goes on to the next entry.
     void advance();
+    /// True once the index has passed the last entry.
     bool atEnd() const;
 
     /// The entry at the index, or null when the index is outside the list.

@@ -5,11 +5,11 @@ namespace kv {
 
 /// The UTC wall-clock fields the game clock is built from.
 struct SystemTime {
-    int dayOfMonth = 1;
-    int hour = 0;
-    int minute = 0;
-    int second = 0;
-    int millisecond = 0;
+    int dayOfMonth = 1;  ///< 1 to 31
+    int hour = 0;        ///< 0 to 23
+    int minute = 0;      ///< 0 to 59
+    int second = 0;      ///< 0 to 59
+    int millisecond = 0; ///< 0 to 999
 };
 
 /// Reads the current UTC date and time, to the millisecond.
@@ -20,13 +20,13 @@ void sleepMilliseconds(int milliseconds);
 
 /// Asks for a scheduler timer resolution in milliseconds: 0 when granted.
 /// Sleeps are already precise to well under a millisecond here, so it always is.
-int beginTimerResolution(int milliseconds);
+[[nodiscard]] int beginTimerResolution(int milliseconds);
 
 /// Releases a resolution asked for with beginTimerResolution: 0 on success.
 int endTimerResolution(int milliseconds);
 
 /// True when a window system can be reached (on X11: the display opens).
-bool windowSystemAvailable();
+[[nodiscard]] bool windowSystemAvailable();
 
 /// Keeps the loaded GL driver in memory until the process ends, also after
 /// the last window's display connection closes.

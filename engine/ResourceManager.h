@@ -11,36 +11,47 @@ namespace kv {
 
 class Sprite;
 
+/// Most sprites the resource manager holds; further loads fail.
 inline constexpr int MAX_SPRITES = 500;
+/// Most sound effects it holds.
 inline constexpr int MAX_SOUNDS = 50;
+/// Most pieces of music it holds.
 inline constexpr int MAX_MUSIC = 50;
 
 /// Loads sprites, sound effects and music once and hands them out by label.
 /// Lookups return the first match in load order, or null.
 class ResourceManager : public Manager {
 public:
+    /// The one resource manager, made on first use.
     static ResourceManager &instance();
+    /// Deletes every sprite.
     ~ResourceManager() override;
 
     /// Starts with an empty sprite table, deleting any sprites loaded before: 0.
-    int start() override;
+    [[nodiscard]] int start() override;
 
     /// Deletes every sprite.
     void stop() override;
 
     /// Reads a sprite file and stores the sprite under label: 0, or -1.
-    int loadSprite(const std::string &file, const std::string &label);
-    Sprite *getSprite(const std::string &label) const;
+    [[nodiscard]] int loadSprite(const std::string &file, const std::string &label);
+    /// The first sprite loaded under label, or null.
+    [[nodiscard]] Sprite *getSprite(const std::string &label) const;
+    /// Sprites loaded.
     int getSpriteCount() const;
 
     /// Loads a sound effect under label: 0, or -1 (with a line in the log).
-    int loadSound(const std::string &file, const std::string &label);
-    Sound *getSound(const std::string &label);
+    [[nodiscard]] int loadSound(const std::string &file, const std::string &label);
+    /// The first sound loaded under label, or null.
+    [[nodiscard]] Sound *getSound(const std::string &label);
+    /// Sound effects loaded.
     int getSoundCount() const;
 
     /// Opens a piece of music under a non-empty label: 0, or -1 (with a line in the log).
-    int loadMusic(const std::string &file, const std::string &label);
-    Music *getMusic(const std::string &label);
+    [[nodiscard]] int loadMusic(const std::string &file, const std::string &label);
+    /// The first music loaded under label, or null.
+    [[nodiscard]] Music *getMusic(const std::string &label);
+    /// Pieces of music loaded.
     int getMusicCount() const;
 
 private:

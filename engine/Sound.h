@@ -12,16 +12,20 @@ namespace kv {
 /// so a record never plays two copies of its effect at once.
 class Sound {
 public:
+    /// A record with nothing loaded.
     Sound();
+    /// Stops the effect.
     ~Sound();
 
     Sound(const Sound &) = delete;
     Sound &operator=(const Sound &) = delete;
 
     /// Decodes the file: 0, or -1 (silently) when it cannot be loaded.
-    int loadSound(const std::string &file);
+    [[nodiscard]] int loadSound(const std::string &file);
 
+    /// Names the effect for lookups.
     void setLabel(const std::string &label);
+    /// The name it is found by.
     std::string getLabel() const;
 
     /// Starts the effect, looping or not; nothing when the record never loaded.

@@ -26,17 +26,29 @@ public:
     /// Draws frame index centred on position: 0, or -1 for an index out of range.
     int draw(int index, Vector position) const;
 
+    /// Width of every frame in characters.
     int getWidth() const;
+    /// Sets the width of every frame.
     void setWidth(int width);
+    /// Height of every frame in characters.
     int getHeight() const;
+    /// Sets the height of every frame.
     void setHeight(int height);
+    /// Frames added so far.
     int getFrameCount() const;
+    /// Most frames the sprite takes.
     int getMaxFrameCount() const;
+    /// The colour every frame is drawn in.
     Color getColor() const;
+    /// Sets the colour.
     void setColor(Color color);
+    /// Game frames each frame is shown for; 0 and 1 both change frame every game frame.
     int getSlowdown() const;
+    /// Sets the game frames each frame is shown for.
     void setSlowdown(int slowdown);
+    /// The name it was loaded under.
     std::string getLabel() const;
+    /// Names the sprite for lookups.
     void setLabel(const std::string &label);
     /// The frame at index; an empty frame when there is none.
     const Frame &getFrame(int index) const;

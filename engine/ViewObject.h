@@ -14,6 +14,8 @@ namespace kv {
 /// View events with the same label change its value.
 class ViewObject : public Object {
 public:
+    /// A bordered white item with an empty label and value 0, at the top centre of the
+    /// screen, intangible and at altitude 4.
     ViewObject();
 
     /// Draws the text and, if set, its border at cell scale 1.4: 0.
@@ -22,15 +24,25 @@ public:
     /// Applies a view event with this label: 0; -1 for every other event.
     int handleEvent(const Event *event) override;
 
+    /// Names the item; view events with this label change it.
     void setLabel(const std::string &label);
+    /// The item's label.
     std::string getLabel() const;
+    /// Sets the value shown after the label.
     void setValue(int value);
+    /// The value.
     int getValue() const;
+    /// Shows the value after the label (the default), or the label alone.
     void setDrawValue(bool drawValue);
+    /// True when the value is shown.
     bool getDrawValue() const;
+    /// Frames the text with a border (the default) or not.
     void setBorder(bool border);
+    /// True when the text is framed.
     bool getBorder() const;
+    /// Sets the colour of the text and border.
     void setColor(Color color);
+    /// The colour of the text and border.
     Color getColor() const;
 
     /// The text draw() shows.

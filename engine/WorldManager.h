@@ -17,12 +17,14 @@ class Object;
 /// collision queries.
 class WorldManager : public Manager {
 public:
+    /// The one world manager, made on first use.
     static WorldManager &instance();
+    /// Leaves the objects alone: stop() is what deletes them.
     ~WorldManager() override;
 
     /// Empties both lists: 0. Objects registered before are taken out of the
     /// world as removeObject() does, so stop() still frees them.
-    int start() override;
+    [[nodiscard]] int start() override;
 
     /// Deletes every object, also those that destructors create meanwhile.
     void stop() override;
@@ -38,10 +40,10 @@ public:
     void forgetObject(Object *object);
 
     /// True for an object taken out of the world and not yet deleted.
-    bool isDetached(const Object *object) const;
+    [[nodiscard]] bool isDetached(const Object *object) const;
 
     /// A copy of the list of all objects, in registration order.
-    ObjectList getAllObjects() const;
+    [[nodiscard]] ObjectList getAllObjects() const;
 
     /// Queues an object for deletion at the next update; marking twice is harmless.
     void markForDeletion(Object *object);
@@ -53,18 +55,22 @@ public:
     void draw();
 
     /// The objects, other than object and never intangible, that object would overlap at where.
-    ObjectList getCollisions(const Object *object, Vector where) const;
+    [[nodiscard]] ObjectList getCollisions(const Object *object, Vector where) const;
 
     /// Moves object to where with collisions: 0 when moved, -1 when a solid refused it.
-    int moveObject(Object *object, Vector where);
+    [[nodiscard]] int moveObject(Object *object, Vector where);
 
     /// Told by an object whenever its position, box or solidness changes, so
     /// collision queries stop trusting what they noted of it.
     void placementChanged() { placementsCurrent = false; }
 
+    /// The world's extent: an object whose box leaves it gets an out event.
     Box getBoundary() const;
+    /// Sets the world's extent, in cells.
     void setBoundary(Box boundary);
+    /// The part of the world the window shows; its corner is the screen's top-left cell.
     Box getView() const;
+    /// Moves or resizes the part of the world the window shows.
     void setView(Box view);
 
 private:

@@ -64,9 +64,9 @@ void loadResources()
     kv::ResourceManager &resources = kv::ResourceManager::instance();
     for (const Resource &resource : RESOURCES) {
         switch (resource.kind) {
-        case Kind::Sprite: resources.loadSprite(resource.file, resource.label); break;
-        case Kind::Sound: resources.loadSound(resource.file, resource.label); break;
-        case Kind::Music: resources.loadMusic(resource.file, resource.label); break;
+        case Kind::Sprite: (void)resources.loadSprite(resource.file, resource.label); break;
+        case Kind::Sound: (void)resources.loadSound(resource.file, resource.label); break;
+        case Kind::Music: (void)resources.loadMusic(resource.file, resource.label); break;
         }
     }
 }

@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
+#   install-deps.sh        what building, playing and testing need
+#   install-deps.sh docs   also what `make docs` needs
 set -euo pipefail
 
 packages=(
@@ -9,6 +11,12 @@ packages=(
   fonts-dejavu-core
   xvfb xdotool x11-utils
 )
+for extra in "$@"; do
+  case "$extra" in
+    docs) packages+=(doxygen) ;;
+    *) echo "install-deps.sh: unknown extra '$extra' (known: docs)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do

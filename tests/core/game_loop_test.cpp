@@ -139,7 +139,7 @@ class FrameTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        world.start();
+        (void)world.start();
         world.setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
     }
     void TearDown() override { world.stop(); }
@@ -255,7 +255,7 @@ TEST_F(FrameTest, ALoopThatIsAlreadyFinishedRunsNoFrame)
 void expectSignalEndsTheLoop(int signal)
 {
     WorldManager &world = WorldManager::instance();
-    world.start();
+    (void)world.start();
     GameManager &game = GameManager::instance();
     GameManager::stopOnSignals();
     Recorder *recorder = recorderAt(kv::Vector(10, 10));

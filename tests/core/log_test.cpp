@@ -52,7 +52,7 @@ TEST_F(LogTest, LoggingWithoutAnOpenFileComplainsOnStandardError)
         {"before start", [](LogManager &) {}, ""},
         {"after stop",
          [](LogManager &log) {
-             log.start();
+             ASSERT_EQ(0, log.start());
              log.stop();
          },
          STARTED + SHUTTING_DOWN},

@@ -110,7 +110,7 @@ TEST(EventTest, KeyAndActionValuesAreFixed)
 TEST(EventTest, OneCollisionEventGoesToTheMovingObjectThenTheOther)
 {
     WorldManager &world = WorldManager::instance();
-    world.start();
+    (void)world.start();
     auto *moving = new kvtest::Recorder;
     auto *other = new kvtest::Recorder;
     moving->setBox(Box(Vector(0, 0), 1, 1));
@@ -146,7 +146,7 @@ TEST(EventTest, OneCollisionEventGoesToTheMovingObjectThenTheOther)
 
 class ObjectTest : public ::testing::Test {
 protected:
-    void SetUp() override { world.start(); }
+    void SetUp() override { (void)world.start(); }
     void TearDown() override { world.stop(); }
 
     WorldManager &world = WorldManager::instance();

@@ -60,7 +60,7 @@ class WorldTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        world.start();
+        (void)world.start();
         world.setBoundary(Box(Vector(0, 0), 160, 100));
     }
     void TearDown() override { world.stop(); }
@@ -258,7 +258,7 @@ TEST_F(WorldTest, CollisionQueriesFollowEveryChangeToTheWorld)
                                0.25f * static_cast<float>(next(12)), 0.5f * static_cast<float>(next(4))));
             break;
         case 2: pick()->setSolidness(kinds[next(3)]); break;
-        case 3: world.moveObject(pick(), anyPlace()); break;
+        case 3: (void)world.moveObject(pick(), anyPlace()); break; // refusals are part of the churn
         case 4:
             pick()->setVelocity(Vector(static_cast<float>(next(5)) / 4 - 0.5f, static_cast<float>(next(5)) / 4 - 0.5f));
             world.update();
@@ -558,7 +558,7 @@ TEST_F(WorldTest, StopFreesEveryObjectIncludingThoseMadeMeanwhileAndThoseTakenOu
     EXPECT_FALSE(world.isStarted());
 
     // A later update has nothing left to delete.
-    world.start();
+    (void)world.start();
     world.update();
     EXPECT_EQ(destroyed().size(), 8u);
 }
@@ -570,7 +570,7 @@ TEST(WorldStartTest, ObjectsMadeBeforeTheStartLeaveTheWorldButAreFreedAtStop)
     early->setVelocity(Vector(1, 0));
     ASSERT_TRUE(world.getAllObjects().contains(early));
 
-    world.start();
+    (void)world.start();
     EXPECT_EQ(world.getAllObjects().getCount(), 0);
     world.update();
     EXPECT_EQ(early->getPosition(), Vector(0, 0));

@@ -22,7 +22,8 @@ GameHarness::GameHarness()
     unsetenv("DISPLAY");
     setenv("ALSOFT_DRIVERS", "null", 0);
     kv::WorldManager::instance().setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
-    kv::GameManager::instance().start();
+    // Without a window the display's start fails, and the game manager ignores it as the game does.
+    EXPECT_EQ(0, kv::GameManager::instance().start());
     kv::LogManager::instance().setAutoFlush(true);
     loadResources();
 }
