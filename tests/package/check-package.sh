@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Installs kv from a build tree to a scratch prefix, builds the examples and a
-# tiny consumer against the installed package, and runs each for a few frames.
+# tiny consumer against the installed package, and runs each for a few frames
+# (catch until its three misses end the game).
 #   check-package.sh <kv build dir> <kv source dir> <scratch dir> <build type> installed|subdirectory
 # "subdirectory" builds the consumer from the source tree with add_subdirectory
 # instead. KV_PREFIX_PATH (':'-separated) tells where else to look, e.g. for SFML.
@@ -22,9 +23,10 @@ configure_and_build() { # <source> <binary> [cmake arguments...]
 
 run_consumer() { # <binary dir>
     local out
+    cp /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf "$1/kv-font.ttf"
     out="$(cd "$1" && ./consumer)" || fail "consumer: $out"
     echo "$out"
-    [[ "$out" == "consumer: kv "*", ball at 5.0" ]] || fail "consumer printed: $out"
+    grep -qx "consumer: kv [0-9.]* ([0-9.]*), ball at 5.0" <<<"$out" || fail "consumer printed: $out"
 }
 
 rm -rf "$scratch"
@@ -54,7 +56,7 @@ configure_and_build "$source/tests/package/consumer" "$scratch/consumer" "$insta
 run_consumer "$scratch/consumer"
 
 configure_and_build "$source/examples" "$scratch/examples" "$installed"
-for example in "spark 20 spark: ran 20 frames" "catch 45 catch: caught 0, missed 0 in 45 steps"; do
+for example in "spark 20 spark: ran 20 frames" "catch 200 catch: caught 0, missed 3 in"; do
     read -r name frames expected <<<"$example"
     dir="$scratch/examples/$name"
     (cd "$dir" && "./$name" "$frames") || fail "$name exited with $?"
