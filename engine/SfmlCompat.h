@@ -7,7 +7,6 @@
 #include <SFML/Config.hpp>
 #include <SFML/Graphics.hpp>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -85,27 +84,6 @@ inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 inline void setLooping(sf::Sound &sound, bool loop) { sound.setLooping(loop); }
 inline void setLooping(sf::Music &music, bool loop) { music.setLooping(loop); }
 
-inline bool captureWindow(const sf::RenderWindow &window, sf::Image &image)
-{
-    sf::Texture texture;
-    if (!texture.resize(window.getSize()))
-        return false;
-    texture.update(window);
-    image = texture.copyToImage();
-    return true;
-}
-
-inline unsigned long nativeHandle(const sf::Window &window)
-{
-    return static_cast<unsigned long>(window.getNativeHandle());
-}
-
-/// An image made from rows of RGBA bytes, top row first.
-inline sf::Image imageFromPixels(unsigned width, unsigned height, const std::uint8_t *rgba)
-{
-    return sf::Image(sf::Vector2u(width, height), rgba);
-}
-
 #else
 
 inline constexpr sf::PrimitiveType TRIANGLES = sf::Triangles;
@@ -174,29 +152,6 @@ inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 
 inline void setLooping(sf::Sound &sound, bool loop) { sound.setLoop(loop); }
 inline void setLooping(sf::Music &music, bool loop) { music.setLoop(loop); }
-
-inline bool captureWindow(const sf::RenderWindow &window, sf::Image &image)
-{
-    sf::Texture texture;
-    if (!texture.create(window.getSize().x, window.getSize().y))
-        return false;
-    texture.update(window);
-    image = texture.copyToImage();
-    return true;
-}
-
-inline unsigned long nativeHandle(const sf::Window &window)
-{
-    return static_cast<unsigned long>(window.getSystemHandle());
-}
-
-/// An image made from rows of RGBA bytes, top row first.
-inline sf::Image imageFromPixels(unsigned width, unsigned height, const std::uint8_t *rgba)
-{
-    sf::Image image;
-    image.create(width, height, rgba);
-    return image;
-}
 
 #endif
 

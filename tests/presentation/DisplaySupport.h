@@ -6,7 +6,7 @@
 // geometry of a cell.
 
 #include "DisplayManager.h"
-#include "SfmlCompat.h"
+#include "SfmlTestCompat.h"
 #include "TestSupport.h"
 #include "WorldManager.h"
 
@@ -23,7 +23,7 @@ inline sf::Image readFrame()
     DisplayManager &display = DisplayManager::instance();
     display.flush();
     sf::Image image;
-    EXPECT_TRUE(kv::sfml::captureWindow(*display.getWindow(), image));
+    EXPECT_TRUE(kvtest::sfml::captureWindow(*display.getWindow(), image));
     return image;
 }
 
@@ -96,7 +96,7 @@ inline PixelBox litPixels(const sf::Image &image, PixelBox within)
     PixelBox lit{within.right, within.bottom, within.left, within.top};
     for (int y = within.top; y < within.bottom; ++y) {
         for (int x = within.left; x < within.right; ++x) {
-            const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color c = kvtest::sfml::pixelAt(image, x, y);
             if (c.r || c.g || c.b) {
                 lit.left = std::min(lit.left, x);
                 lit.top = std::min(lit.top, y);
@@ -116,7 +116,7 @@ inline int countLit(const sf::Image &image, PixelBox box)
     int lit = 0;
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x) {
-            const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color c = kvtest::sfml::pixelAt(image, x, y);
             lit += (c.r || c.g || c.b) ? 1 : 0;
         }
     return lit;
@@ -127,8 +127,7 @@ inline bool samePixels(const sf::Image &a, const sf::Image &b, PixelBox box)
 {
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x)
-            if (a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))
-                != b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))
+            if (kvtest::sfml::pixelAt(a, x, y) != kvtest::sfml::pixelAt(b, x, y))
                 return false;
     return true;
 }
