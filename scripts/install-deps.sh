@@ -1,5 +1,8 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
+#
+#   scripts/install-deps.sh          what building, playing and testing need
+#   scripts/install-deps.sh sfml3    and what building SFML 3 from its source needs
 set -euo pipefail
 
 packages=(
@@ -8,7 +11,19 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xdotool x11-utils
+  pulseaudio
 )
+sfml3_packages=(
+  libfreetype-dev libxrandr-dev libxcursor-dev libxi-dev libudev-dev libgl-dev
+  libflac-dev libvorbis-dev libogg-dev
+)
+
+for group in "$@"; do
+  case "$group" in
+    sfml3) packages+=("${sfml3_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: sfml3)" >&2; exit 2 ;;
+  esac
+done
 
 missing=()
 for p in "${packages[@]}"; do
