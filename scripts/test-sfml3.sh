@@ -65,7 +65,9 @@ build_project() {
   "$here/install-deps.sh"
   cmake -S "$root" -B "$build" -DCMAKE_PREFIX_PATH="$prefix" -DSFML_DIR="$prefix/lib/cmake/SFML"
   cmake --build "$build" -j "$jobs"
-  if ! ldd "$build/run/kavrin" | grep -q "$prefix/lib/libsfml-graphics"; then
+  local libraries
+  libraries="$(ldd "$build/run/kavrin")"
+  if [[ "$libraries" != *"$prefix/lib/libsfml-graphics"* ]]; then
     echo "test-sfml3: $build/run/kavrin is not linked to the SFML in $prefix" >&2
     exit 1
   fi

@@ -235,6 +235,18 @@ TEST_F(DisplayTest, ColoursAndTheWhiteOfUnknownColours)
     EXPECT_EQ(0, kvtest::countLit(kvtest::readFrame(), WHOLE_WINDOW));
 }
 
+TEST_F(DisplayTest, TheWindowOpensCentredOnTheScreen)
+{
+    kvtest::XInput x;
+    ASSERT_TRUE(x.ok()) << x.error();
+    const unsigned long window = kvtest::sfml::nativeHandle(*DisplayManager::instance().getWindow());
+    int width = 0, height = 0, left = 0, top = 0;
+    ASSERT_TRUE(x.screenSize(width, height));
+    ASSERT_TRUE(x.origin(window, left, top));
+    EXPECT_EQ((width - 700) / 2, left);
+    EXPECT_EQ((height - 1536) / 2, top);
+}
+
 TEST_F(DisplayTest, PresentShowsTheFrameAndClearsToBlack)
 {
     DisplayManager &display = DisplayManager::instance();

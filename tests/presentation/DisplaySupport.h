@@ -82,12 +82,15 @@ inline PixelBox cellBackground(float gx, float gy, float scale)
 /// The part of a cell's background that no neighbouring cell paints over and
 /// no neighbouring glyph reaches, so what is seen there belongs to the cell.
 /// Glyphs are a little wider than cells and sit right of the background's
-/// centre (the background is shifted a tenth of a cell left), hence the right half.
+/// centre (the background is shifted a tenth of a cell left), hence the right
+/// part. SFML 3 draws bold glyphs a pixel wider on each side than SFML 2.5 (it
+/// sizes the quad to the emboldened bitmap), so a glyph reaches half a cell
+/// into the next one: the part starts beyond that.
 inline PixelBox cellMiddle(float gx, float gy, float scale)
 {
     const float cw = scale * 2048.0f / 320.0f;
     const float ch = scale * 1536.0f / 96.0f;
-    return coveredPixels(cw * gx - cw / 10 + 0.45f * cw, ch * gy + ch / 5 + 0.2f * ch, 0.4f * cw, 0.6f * ch);
+    return coveredPixels(cw * gx + 0.55f * cw, ch * gy + ch / 5 + 0.2f * ch, 0.3f * cw, 0.6f * ch);
 }
 
 /// The smallest box around the pixels that differ from black; empty when all are black.
