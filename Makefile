@@ -1,18 +1,25 @@
 # The two commands of the README: `make play` and `make test`.
 # Both install what a fresh Debian 12 machine is missing, configure, build, and then
-# run the game or the whole test suite.
+# run the game or the whole test suite. `make play` builds only the game and its
+# run-time files, so that nothing in the tests can stop a player.
 
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
+# SFML 3 is built from this release source archive (`make test-sfml3`).
+SFML3_ARCHIVE ?= ../shared/third_party/SFML-3.0.2.tar.gz
+SFML3_BUILD ?= build-sfml3
 
-.PHONY: play test build deps bench screenshots docs clean
+.PHONY: play test test-sfml3 build game deps bench screenshots docs clean
 
-play: build
-	cd $(BUILD)/run && ./kavrin
+play: game
+	cd $(BUILD)/run && $(CURDIR)/scripts/with-display.sh ./kavrin
 
 test: build
 	scripts/run-tests.sh $(BUILD)
+
+test-sfml3: deps
+	JOBS=$(JOBS) scripts/test-sfml3.sh $(SFML3_ARCHIVE) $(SFML3_BUILD)
 
 bench: build
 	scripts/with-display.sh $(BUILD)/bench/kv-bench
@@ -22,6 +29,10 @@ screenshots: build
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The game, the sound synthesiser and every run-time file the game reads.
+game: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target kavrin
 
 $(BUILD)/CMakeCache.txt:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)

@@ -7,7 +7,6 @@
 #include <SFML/Config.hpp>
 #include <SFML/Graphics.hpp>
 
-#include <cstdint>
 #include <memory>
 #include <optional>
 #include <string>
@@ -28,12 +27,14 @@ struct WindowEvent {
 
 inline constexpr sf::PrimitiveType TRIANGLES = sf::PrimitiveType::Triangles;
 
-inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, unsigned bitsPerPixel,
-                                                      const std::string &title)
+inline std::unique_ptr<sf::RenderWindow> openWindow(unsigned width, unsigned height, unsigned bitsPerPixel,
+                                                    const std::string &title)
 {
     return std::make_unique<sf::RenderWindow>(sf::VideoMode({width, height}, bitsPerPixel), title, sf::Style::Default,
                                               sf::State::Windowed, sf::ContextSettings());
 }
+
+inline sf::Vector2i desktopSize() { return sf::Vector2i(sf::VideoMode::getDesktopMode().size); }
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.openFromFile(path); }
 
@@ -85,36 +86,21 @@ inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 inline void setLooping(sf::Sound &sound, bool loop) { sound.setLooping(loop); }
 inline void setLooping(sf::Music &music, bool loop) { music.setLooping(loop); }
 
-inline bool captureWindow(const sf::RenderWindow &window, sf::Image &image)
-{
-    sf::Texture texture;
-    if (!texture.resize(window.getSize()))
-        return false;
-    texture.update(window);
-    image = texture.copyToImage();
-    return true;
-}
-
-inline unsigned long nativeHandle(const sf::Window &window)
-{
-    return static_cast<unsigned long>(window.getNativeHandle());
-}
-
-/// An image made from rows of RGBA bytes, top row first.
-inline sf::Image imageFromPixels(unsigned width, unsigned height, const std::uint8_t *rgba)
-{
-    return sf::Image(sf::Vector2u(width, height), rgba);
-}
-
 #else
 
 inline constexpr sf::PrimitiveType TRIANGLES = sf::Triangles;
 
-inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, unsigned bitsPerPixel,
-                                                      const std::string &title)
+inline std::unique_ptr<sf::RenderWindow> openWindow(unsigned width, unsigned height, unsigned bitsPerPixel,
+                                                    const std::string &title)
 {
     return std::make_unique<sf::RenderWindow>(sf::VideoMode(width, height, bitsPerPixel), title, sf::Style::Default,
                                               sf::ContextSettings());
+}
+
+inline sf::Vector2i desktopSize()
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return sf::Vector2i(static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 }
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.loadFromFile(path); }
@@ -175,30 +161,19 @@ inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 inline void setLooping(sf::Sound &sound, bool loop) { sound.setLoop(loop); }
 inline void setLooping(sf::Music &music, bool loop) { music.setLoop(loop); }
 
-inline bool captureWindow(const sf::RenderWindow &window, sf::Image &image)
-{
-    sf::Texture texture;
-    if (!texture.create(window.getSize().x, window.getSize().y))
-        return false;
-    texture.update(window);
-    image = texture.copyToImage();
-    return true;
-}
-
-inline unsigned long nativeHandle(const sf::Window &window)
-{
-    return static_cast<unsigned long>(window.getSystemHandle());
-}
-
-/// An image made from rows of RGBA bytes, top row first.
-inline sf::Image imageFromPixels(unsigned width, unsigned height, const std::uint8_t *rgba)
-{
-    sf::Image image;
-    image.create(width, height, rgba);
-    return image;
-}
-
 #endif
+
+/// A window centred on the desktop. Each version leaves a new window off the centre
+/// in its own way (3.0 at the screen size less half the window's, 2.5 by the screen's
+/// width on both axes), so the same window would open in different places.
+inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned height, unsigned bitsPerPixel,
+                                                      const std::string &title)
+{
+    std::unique_ptr<sf::RenderWindow> window = openWindow(width, height, bitsPerPixel, title);
+    const sf::Vector2i size(static_cast<int>(width), static_cast<int>(height));
+    window->setPosition((desktopSize() - size) / 2);
+    return window;
+}
 
 } // namespace sfml
 } // namespace kv

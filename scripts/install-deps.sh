@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the project needs, only those that are missing.
-#   install-deps.sh        what building, playing and testing need
-#   install-deps.sh docs   also what `make docs` needs
+#
+#   scripts/install-deps.sh          what building, playing and testing need
+#   scripts/install-deps.sh sfml3    and what building SFML 3 from its source needs
+#   scripts/install-deps.sh docs     and what `make docs` needs
 set -euo pipefail
 
 packages=(
@@ -10,11 +12,18 @@ packages=(
   libgtest-dev libgmock-dev libbenchmark-dev
   fonts-dejavu-core
   xvfb xdotool x11-utils
+  pulseaudio
 )
-for extra in "$@"; do
-  case "$extra" in
+sfml3_packages=(
+  libfreetype-dev libxrandr-dev libxcursor-dev libxi-dev libudev-dev libgl-dev
+  libflac-dev libvorbis-dev libogg-dev
+)
+
+for group in "$@"; do
+  case "$group" in
+    sfml3) packages+=("${sfml3_packages[@]}") ;;
     docs) packages+=(doxygen) ;;
-    *) echo "install-deps.sh: unknown extra '$extra' (known: docs)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs)" >&2; exit 2 ;;
   esac
 done
 

@@ -6,7 +6,7 @@
 // It waits (up to 20 s) for the window to be mapped and to show anything but
 // black, so it can be run right after the program is started.
 
-#include "SfmlCompat.h"
+#include "SfmlTestCompat.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -159,7 +159,7 @@ int main(int argc, char **argv)
         std::fprintf(stderr, "kv-screenshot: no window \"%s\" with a picture\n", title);
         return 1;
     }
-    if (!kv::sfml::imageFromPixels(width, height, rgba.data()).saveToFile(output)) {
+    if (!kvtest::sfml::imageFromPixels(width, height, rgba.data()).saveToFile(output)) {
         std::fprintf(stderr, "kv-screenshot: cannot write %s\n", output.c_str());
         return 1;
     }

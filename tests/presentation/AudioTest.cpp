@@ -6,8 +6,11 @@
 #include "ResourceManager.h"
 #include "Sound.h"
 
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
+#include <thread>
 
 using kv::ResourceManager;
 
@@ -45,6 +48,18 @@ std::string tinyWav(int samples)
     for (int i = 0; i < samples; ++i)
         put16(wav, static_cast<std::uint16_t>((i / 20) % 2 ? 1000 : -1000));
     return wav;
+}
+
+/// How long something reports that it plays, from now until it stops or the limit passes.
+std::chrono::milliseconds playingTime(const std::function<bool()> &isPlaying, std::chrono::milliseconds limit)
+{
+    const auto start = std::chrono::steady_clock::now();
+    auto elapsed = std::chrono::milliseconds(0);
+    while (isPlaying() && elapsed < limit) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
+    }
+    return elapsed;
 }
 
 class AudioTest : public ::testing::Test {
@@ -198,4 +213,27 @@ TEST_F(AudioTest, AWindowAndASoundTogether)
     }
     EXPECT_TRUE(resources.getSound("beep")->isPlaying());
     resources.getMusic("music")->pause();
+}
+
+TEST_F(AudioTest, SoundAndMusicPlayInRealTime)
+{
+    // Half a second at 8000 samples a second. A device that plays nothing never ends
+    // it and one that nothing paces ends it at once; a real one takes half a second,
+    // and a PulseAudio device some more for its first sound.
+    scratch.write("half.wav", tinyWav(4000));
+    ResourceManager &resources = ResourceManager::instance();
+    ASSERT_EQ(0, resources.loadSound("half.wav", "half"));
+    ASSERT_EQ(0, resources.loadMusic("half.wav", "half"));
+    kv::Sound *sound = resources.getSound("half");
+    kv::Music *music = resources.getMusic("half");
+    const std::chrono::milliseconds limit(10000);
+
+    sound->play(false);
+    const auto soundTime = playingTime([&] { return sound->isPlaying(); }, limit);
+    music->play(false);
+    const auto musicTime = playingTime([&] { return music->isPlaying(); }, limit);
+    EXPECT_LT(soundTime, limit) << "the sound never ended";
+    EXPECT_GE(soundTime.count(), 450) << "the sound ended before its time";
+    EXPECT_LT(musicTime, limit) << "the music never ended";
+    EXPECT_GE(musicTime.count(), 450) << "the music ended before its time";
 }

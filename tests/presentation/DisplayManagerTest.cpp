@@ -1,6 +1,7 @@
 // The window, the font, and where each cell's background, glyph and colour land.
 
 #include "DisplaySupport.h"
+#include "SfmlCompat.h"
 #include "XInput.h"
 
 #include <cstdlib>
@@ -42,7 +43,7 @@ bool nearlySame(const sf::Image &a, const sf::Image &b)
 {
     for (unsigned y = 0; y < a.getSize().y; ++y)
         for (unsigned x = 0; x < a.getSize().x; ++x) {
-            const sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
+            const sf::Color p = kvtest::sfml::pixelAt(a, x, y), q = kvtest::sfml::pixelAt(b, x, y);
             if (std::abs(p.r - q.r) > 1 || std::abs(p.g - q.g) > 1 || std::abs(p.b - q.b) > 1)
                 return false;
         }
@@ -156,8 +157,7 @@ TEST_F(DisplayTest, BackgroundCoversItsCellShiftedDownAndLeft)
             for (int y = 0; y < 80; ++y)
                 for (int x = 0; x < 80; ++x) {
                     const sf::Color expected = c.black.contains(x, y) ? sf::Color::Black : sf::Color::Blue;
-                    ASSERT_EQ(expected, image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))
-                        << "pixel (" << x << "," << y << ")";
+                    ASSERT_EQ(expected, kvtest::sfml::pixelAt(image, x, y)) << "pixel (" << x << "," << y << ")";
                 }
         }
     }
@@ -217,7 +217,7 @@ TEST_F(DisplayTest, ColoursAndTheWhiteOfUnknownColours)
         int full = 0, lit = 0;
         for (int y = cell.top - 4; y < cell.bottom; ++y)
             for (int x = cell.left; x < cell.right + 2; ++x) {
-                const sf::Color p = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+                const sf::Color p = kvtest::sfml::pixelAt(image, x, y);
                 if (!(p.r || p.g || p.b))
                     continue;
                 ++lit;
@@ -235,12 +235,24 @@ TEST_F(DisplayTest, ColoursAndTheWhiteOfUnknownColours)
     EXPECT_EQ(0, kvtest::countLit(kvtest::readFrame(), WHOLE_WINDOW));
 }
 
+TEST_F(DisplayTest, TheWindowOpensCentredOnTheScreen)
+{
+    kvtest::XInput x;
+    ASSERT_TRUE(x.ok()) << x.error();
+    const unsigned long window = kvtest::sfml::nativeHandle(*DisplayManager::instance().getWindow());
+    int width = 0, height = 0, left = 0, top = 0;
+    ASSERT_TRUE(x.screenSize(width, height));
+    ASSERT_TRUE(x.origin(window, left, top));
+    EXPECT_EQ((width - 700) / 2, left);
+    EXPECT_EQ((height - 1536) / 2, top);
+}
+
 TEST_F(DisplayTest, PresentShowsTheFrameAndClearsToBlack)
 {
     DisplayManager &display = DisplayManager::instance();
     kvtest::XInput x;
     ASSERT_TRUE(x.ok()) << x.error();
-    const unsigned long window = kv::sfml::nativeHandle(*display.getWindow());
+    const unsigned long window = kvtest::sfml::nativeHandle(*display.getWindow());
     ASSERT_TRUE(x.placeOnScreen(window));
     for (int i = 0; i < 20; ++i)
         display.drawChar(kv::Vector(static_cast<float>(10 + i), 20), '#', kv::Color::Yellow);

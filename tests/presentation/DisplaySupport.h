@@ -6,7 +6,7 @@
 // geometry of a cell.
 
 #include "DisplayManager.h"
-#include "SfmlCompat.h"
+#include "SfmlTestCompat.h"
 #include "TestSupport.h"
 #include "WorldManager.h"
 
@@ -23,7 +23,7 @@ inline sf::Image readFrame()
     DisplayManager &display = DisplayManager::instance();
     display.flush();
     sf::Image image;
-    EXPECT_TRUE(kv::sfml::captureWindow(*display.getWindow(), image));
+    EXPECT_TRUE(kvtest::sfml::captureWindow(*display.getWindow(), image));
     return image;
 }
 
@@ -82,12 +82,15 @@ inline PixelBox cellBackground(float gx, float gy, float scale)
 /// The part of a cell's background that no neighbouring cell paints over and
 /// no neighbouring glyph reaches, so what is seen there belongs to the cell.
 /// Glyphs are a little wider than cells and sit right of the background's
-/// centre (the background is shifted a tenth of a cell left), hence the right half.
+/// centre (the background is shifted a tenth of a cell left), hence the right
+/// part. SFML 3 draws bold glyphs a pixel wider on each side than SFML 2.5 (it
+/// sizes the quad to the emboldened bitmap), so a glyph reaches half a cell
+/// into the next one: the part starts beyond that.
 inline PixelBox cellMiddle(float gx, float gy, float scale)
 {
     const float cw = scale * 2048.0f / 320.0f;
     const float ch = scale * 1536.0f / 96.0f;
-    return coveredPixels(cw * gx - cw / 10 + 0.45f * cw, ch * gy + ch / 5 + 0.2f * ch, 0.4f * cw, 0.6f * ch);
+    return coveredPixels(cw * gx + 0.55f * cw, ch * gy + ch / 5 + 0.2f * ch, 0.3f * cw, 0.6f * ch);
 }
 
 /// The smallest box around the pixels that differ from black; empty when all are black.
@@ -96,7 +99,7 @@ inline PixelBox litPixels(const sf::Image &image, PixelBox within)
     PixelBox lit{within.right, within.bottom, within.left, within.top};
     for (int y = within.top; y < within.bottom; ++y) {
         for (int x = within.left; x < within.right; ++x) {
-            const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color c = kvtest::sfml::pixelAt(image, x, y);
             if (c.r || c.g || c.b) {
                 lit.left = std::min(lit.left, x);
                 lit.top = std::min(lit.top, y);
@@ -116,7 +119,7 @@ inline int countLit(const sf::Image &image, PixelBox box)
     int lit = 0;
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x) {
-            const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color c = kvtest::sfml::pixelAt(image, x, y);
             lit += (c.r || c.g || c.b) ? 1 : 0;
         }
     return lit;
@@ -127,8 +130,7 @@ inline bool samePixels(const sf::Image &a, const sf::Image &b, PixelBox box)
 {
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x)
-            if (a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))
-                != b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))
+            if (kvtest::sfml::pixelAt(a, x, y) != kvtest::sfml::pixelAt(b, x, y))
                 return false;
     return true;
 }

@@ -1,6 +1,6 @@
 #include "ProgramRunner.h"
 
-#include "SfmlCompat.h"
+#include "SfmlTestCompat.h"
 #include "TestSupport.h"
 
 #include <X11/Xlib.h>
@@ -350,7 +350,8 @@ bool Screenshot::savePng(const std::string &path) const
         rgba.push_back(p.b);
         rgba.push_back(255);
     }
-    return kv::sfml::imageFromPixels(static_cast<unsigned>(w), static_cast<unsigned>(h), rgba.data()).saveToFile(path);
+    return kvtest::sfml::imageFromPixels(static_cast<unsigned>(w), static_cast<unsigned>(h), rgba.data())
+        .saveToFile(path);
 }
 
 std::string testDisplay()
