@@ -17,7 +17,7 @@ namespace sfml {
 
 /// A window event reduced to what the input manager reads.
 struct WindowEvent {
-    enum class Kind { KeyPressed, KeyReleased, MouseMoved, MouseButtonPressed, Other };
+    enum class Kind { KeyPressed, KeyReleased, MouseMoved, MouseButtonPressed, Resized, Other };
     Kind kind = Kind::Other;
     int keyCode = -1; ///< numeric sf::Keyboard::Key, the same in both versions
     int x = 0;
@@ -36,6 +36,14 @@ inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned h
 }
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.openFromFile(path); }
+
+/// The size of the desktop the window opens on, in pixels.
+inline sf::Vector2u desktopSize() { return sf::VideoMode::getDesktopMode().size; }
+
+inline sf::FloatRect makeRect(float left, float top, float width, float height)
+{
+    return sf::FloatRect({left, top}, {width, height});
+}
 
 inline std::unique_ptr<sf::Text> createText(const sf::Font &font) { return std::make_unique<sf::Text>(font, "", 30); }
 
@@ -68,6 +76,8 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.kind = WindowEvent::Kind::MouseButtonPressed;
         out.x = button->position.x;
         out.y = button->position.y;
+    } else if (event->is<sf::Event::Resized>()) {
+        out.kind = WindowEvent::Kind::Resized;
     }
     return true;
 }
@@ -119,6 +129,18 @@ inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned h
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.loadFromFile(path); }
 
+/// The size of the desktop the window opens on, in pixels.
+inline sf::Vector2u desktopSize()
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return sf::Vector2u(desktop.width, desktop.height);
+}
+
+inline sf::FloatRect makeRect(float left, float top, float width, float height)
+{
+    return sf::FloatRect(left, top, width, height);
+}
+
 inline std::unique_ptr<sf::Text> createText(const sf::Font &font) { return std::make_unique<sf::Text>("", font, 30); }
 
 inline float rectLeft(const sf::FloatRect &r) { return r.left; }
@@ -155,6 +177,7 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.x = event.mouseButton.x;
         out.y = event.mouseButton.y;
         break;
+    case sf::Event::Resized: out.kind = WindowEvent::Kind::Resized; break;
     default: break;
     }
     return true;

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Runs a command with an X display and a silent audio device. When no display is
-# set, a private Xvfb is started for the command and stopped afterwards.
+# set, a private Xvfb is started for the command and stopped afterwards, with a
+# screen of KV_SCREEN (width x height x depth, 1280x1600x24 when unset).
 set -uo pipefail
 
 export ALSOFT_DRIVERS="${ALSOFT_DRIVERS:-null}"
@@ -10,7 +11,7 @@ if [ -n "${DISPLAY:-}" ]; then
 fi
 
 fdfile=$(mktemp)
-Xvfb -displayfd 3 -screen 0 1280x1600x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
+Xvfb -displayfd 3 -screen 0 "${KV_SCREEN:-1280x1600x24}" -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
 xvfb_pid=$!
 for _ in $(seq 1 100); do
   [ -s "$fdfile" ] && break

@@ -131,6 +131,16 @@ bool XInput::origin(unsigned long window, int &x, int &y)
     return XTranslateCoordinates(d, window, DefaultRootWindow(d), 0, 0, &x, &y, &child);
 }
 
+bool XInput::screenSize(int &width, int &height)
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    width = DisplayWidth(d, DefaultScreen(d));
+    height = DisplayHeight(d, DefaultScreen(d));
+    return true;
+}
+
 unsigned XInput::keycode(unsigned long keysym) { return display ? XKeysymToKeycode(asDisplay(display), keysym) : 0; }
 
 bool XInput::key(unsigned long keysym, bool down)

@@ -47,6 +47,8 @@ public:
     bool placeOnScreen(unsigned long window);
     /// The window's top-left corner in screen coordinates.
     bool origin(unsigned long window, int &x, int &y);
+    /// The size of the default screen in pixels.
+    bool screenSize(int &width, int &height);
 
     /// A key goes down or up.
     bool key(unsigned long keysym, bool down);
