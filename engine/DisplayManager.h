@@ -72,6 +72,9 @@ public:
 private:
     DisplayManager();
 
+    /// Creates the window at the size the desktop has room for.
+    void openWindow();
+
     struct Corners {
         float left, top, right, bottom;
     };
