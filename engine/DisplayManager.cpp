@@ -20,6 +20,13 @@ constexpr unsigned WINDOW_HEIGHT = 1536;
 constexpr unsigned BITS_PER_PIXEL = 32;
 const char *const WINDOW_TITLE = "SFML - Hello, World!";
 const char *const FONT_FILE = "kv-font.ttf";
+// A desktop with this much room beyond the window, for a title bar, panels and
+// borders, shows the window at its full size.
+constexpr unsigned ROOM_FOR_TITLE_BAR_AND_PANELS = 64;
+constexpr unsigned ROOM_FOR_BORDERS = 16;
+// A smaller desktop gets a window scaled down to this share of it: what title
+// bars and panels take varies, and a little more room costs little.
+constexpr float SHARE_OF_SMALL_DESKTOP = 0.9f;
 
 // Every font page keeps a small block of opaque white pixels at its corner;
 // sampling its middle (texel 1, 1) lets a plain black background share the
@@ -63,6 +70,33 @@ std::uint32_t characterCode(char ch)
     return static_cast<std::uint32_t>(sf::String(std::string(1, ch))[0]);
 }
 
+/// Where the picture lies in a window of the given size, in fractions of the
+/// window: as large as fits at its own aspect ratio, and centred.
+sf::FloatRect letterbox(sf::Vector2u windowSize)
+{
+    if (windowSize.x == 0 || windowSize.y == 0)
+        return kv::sfml::makeRect(0.0f, 0.0f, 1.0f, 1.0f);
+    const float windowWidth = static_cast<float>(windowSize.x);
+    const float windowHeight = static_cast<float>(windowSize.y);
+    const float scale = std::min(windowWidth / WINDOW_WIDTH, windowHeight / WINDOW_HEIGHT);
+    const float width = WINDOW_WIDTH * scale / windowWidth;
+    const float height = WINDOW_HEIGHT * scale / windowHeight;
+    return kv::sfml::makeRect((1.0f - width) / 2, (1.0f - height) / 2, width, height);
+}
+
+sf::Vector2i centredOn(sf::Vector2u desktop, sf::Vector2u window)
+{
+    const auto half = [](unsigned outer, unsigned inner) {
+        return (static_cast<int>(outer) - static_cast<int>(inner)) / 2;
+    };
+    return sf::Vector2i(half(desktop.x, window.x), half(desktop.y, window.y));
+}
+
+unsigned scaledLength(unsigned length, float scale)
+{
+    return std::max(1u, static_cast<unsigned>(std::lround(static_cast<float>(length) * scale)));
+}
+
 /// Characters a text drawable lays out without a glyph quad.
 bool hasNoQuad(std::uint32_t code) { return code == ' ' || code == '\t' || code == '\n' || code == '\r'; }
 
@@ -90,13 +124,14 @@ int DisplayManager::start()
         return 0;
     // Without a display SFML 2.5 aborts the process inside window creation.
     if (kv::windowSystemAvailable())
-        window = kv::sfml::createWindow(WINDOW_WIDTH, WINDOW_HEIGHT, BITS_PER_PIXEL, WINDOW_TITLE);
+        openWindow();
     if (!window || !window->isOpen()) {
         window.reset();
         std::fputs("Error! Unable to allocate renderwindow\n", stdout);
         std::fflush(stdout);
         return -1;
     }
+    fitViewToWindow();
     kv::keepGraphicsDriverLoaded();
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
@@ -106,6 +141,44 @@ int DisplayManager::start()
         return -1;
     }
     return Manager::start();
+}
+
+void DisplayManager::openWindow()
+{
+    const sf::Vector2u desktop = kv::sfml::desktopSize();
+    const sf::Vector2u size = windowSizeFor(desktop);
+    window = kv::sfml::createWindow(size.x, size.y, BITS_PER_PIXEL, WINDOW_TITLE);
+    if (!window || !window->isOpen() || size == sf::Vector2u(WINDOW_WIDTH, WINDOW_HEIGHT))
+        return;
+    // SFML 2.5 centres a new window by the screen's width in both directions,
+    // which leaves the bottom of a scaled-down window off a landscape screen.
+    window->setPosition(centredOn(desktop, size));
+}
+
+sf::Vector2u DisplayManager::windowSizeFor(sf::Vector2u desktop)
+{
+    const sf::Vector2u full(WINDOW_WIDTH, WINDOW_HEIGHT);
+    // A desktop SFML could not measure gives no reason to shrink.
+    if (desktop.x == 0 || desktop.y == 0)
+        return full;
+    if (desktop.x >= WINDOW_WIDTH + ROOM_FOR_BORDERS && desktop.y >= WINDOW_HEIGHT + ROOM_FOR_TITLE_BAR_AND_PANELS)
+        return full;
+    const float fit =
+        std::min(static_cast<float>(desktop.x) / WINDOW_WIDTH, static_cast<float>(desktop.y) / WINDOW_HEIGHT);
+    const float scale = std::min(1.0f, SHARE_OF_SMALL_DESKTOP * fit);
+    return sf::Vector2u(scaledLength(WINDOW_WIDTH, scale), scaledLength(WINDOW_HEIGHT, scale));
+}
+
+void DisplayManager::fitViewToWindow()
+{
+    if (!window)
+        return;
+    // Everything is drawn in the full window's pixels; the view scales them to
+    // whatever size the window really has.
+    const sf::Vector2f size(static_cast<float>(WINDOW_WIDTH), static_cast<float>(WINDOW_HEIGHT));
+    sf::View view(size / 2.0f, size);
+    view.setViewport(letterbox(window->getSize()));
+    window->setView(view);
 }
 
 void DisplayManager::stop()

@@ -27,6 +27,16 @@ public:
     /// Closes the window.
     void stop() override;
 
+    /// The window's size on a desktop of the given size: 700 × 1536 when that
+    /// fits with room for a title bar and panels, else scaled down by one
+    /// factor so that the whole picture shows.
+    [[nodiscard]] static sf::Vector2u windowSizeFor(sf::Vector2u desktop);
+
+    /// Shows the 700 × 1536 picture as large as the window's current size
+    /// allows without stretching it, centred between black bars. The input
+    /// manager calls it whenever the window is resized.
+    void fitViewToWindow();
+
     /// Draws one cell at a world position in cells: -1 without a window.
     int drawChar(kv::Vector position, char ch, kv::Color color);
 
@@ -72,6 +82,9 @@ public:
 
 private:
     DisplayManager();
+
+    /// Creates the window at the size the desktop has room for.
+    void openWindow();
 
     struct Corners {
         float left, top, right, bottom;

@@ -25,7 +25,9 @@ public:
     void stop() override;
 
     /// Delivers every pending event, in arrival order: injected ones first,
-    /// then the window's.
+    /// then the window's. Pointer positions arrive in the picture's own
+    /// 700 × 1536 pixels, whatever size the window has; a resize of the
+    /// window refits the picture into it.
     void pollInput();
 
     /// Queues a key event for the next pollInput(), as if the window had

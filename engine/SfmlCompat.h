@@ -16,7 +16,7 @@ namespace sfml {
 
 /// A window event reduced to what the input manager reads.
 struct WindowEvent {
-    enum class Kind { KeyPressed, KeyReleased, MouseMoved, MouseButtonPressed, Other };
+    enum class Kind { KeyPressed, KeyReleased, MouseMoved, MouseButtonPressed, Resized, Other };
     Kind kind = Kind::Other;
     int keyCode = -1; ///< numeric sf::Keyboard::Key, the same in both versions
     int x = 0;
@@ -37,6 +37,14 @@ inline std::unique_ptr<sf::RenderWindow> openWindow(unsigned width, unsigned hei
 inline sf::Vector2i desktopSize() { return sf::Vector2i(sf::VideoMode::getDesktopMode().size); }
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.openFromFile(path); }
+
+/// The size of the desktop the window opens on, in pixels.
+inline sf::Vector2u desktopSize() { return sf::VideoMode::getDesktopMode().size; }
+
+inline sf::FloatRect makeRect(float left, float top, float width, float height)
+{
+    return sf::FloatRect({left, top}, {width, height});
+}
 
 inline std::unique_ptr<sf::Text> createText(const sf::Font &font) { return std::make_unique<sf::Text>(font, "", 30); }
 
@@ -69,6 +77,8 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.kind = WindowEvent::Kind::MouseButtonPressed;
         out.x = button->position.x;
         out.y = button->position.y;
+    } else if (event->is<sf::Event::Resized>()) {
+        out.kind = WindowEvent::Kind::Resized;
     }
     return true;
 }
@@ -104,6 +114,18 @@ inline sf::Vector2i desktopSize()
 }
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.loadFromFile(path); }
+
+/// The size of the desktop the window opens on, in pixels.
+inline sf::Vector2u desktopSize()
+{
+    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
+    return sf::Vector2u(desktop.width, desktop.height);
+}
+
+inline sf::FloatRect makeRect(float left, float top, float width, float height)
+{
+    return sf::FloatRect(left, top, width, height);
+}
 
 inline std::unique_ptr<sf::Text> createText(const sf::Font &font) { return std::make_unique<sf::Text>("", font, 30); }
 
@@ -141,6 +163,7 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.x = event.mouseButton.x;
         out.y = event.mouseButton.y;
         break;
+    case sf::Event::Resized: out.kind = WindowEvent::Kind::Resized; break;
     default: break;
     }
     return true;

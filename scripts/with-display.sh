@@ -2,6 +2,7 @@
 # Runs a command with an X display and a silent audio device. When no display is
 # set, the machine is taken to be headless: a private Xvfb and a private PulseAudio
 # daemon with a null sink are started for the command and stopped afterwards.
+# The screen is KV_SCREEN (width x height x depth, 1280x1600x24 when unset).
 # With a display set, the command runs untouched, with the machine's own sound.
 #
 # Both silent devices play in real time, so sounds start, advance and end as on a
@@ -48,7 +49,7 @@ wait_for() {
 start_xvfb() {
   local fdfile="$work/display"
   : >"$fdfile"
-  Xvfb -displayfd 3 -screen 0 1280x1600x24 -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
+  Xvfb -displayfd 3 -screen 0 "${KV_SCREEN:-1280x1600x24}" -nolisten tcp -noreset 3>"$fdfile" >/dev/null 2>&1 &
   xvfb_pid=$!
   wait_for "$xvfb_pid" test -s "$fdfile" || return 1
   export DISPLAY=":$(head -n1 "$fdfile")"

@@ -5,6 +5,7 @@
 #include "XInput.h"
 
 #include <cstdlib>
+#include <string>
 #include <tuple>
 
 using kvtest::DisplayTest;
@@ -78,6 +79,30 @@ TEST(DisplayManagerWithoutWindow, GridConstantsAndCellSizes)
     EXPECT_FLOAT_EQ(8.96f, display.getCellWidth());
     EXPECT_FLOAT_EQ(22.4f, display.getCellHeight());
     display.setCellScale(1.0f);
+}
+
+TEST(DisplayManagerWithoutWindow, WindowSizeForEachDesktop)
+{
+    struct Case {
+        sf::Vector2u desktop, window;
+    };
+    const Case cases[] = {
+        {{1280, 1600}, {700, 1536}}, // room for a title bar and panels: full size
+        {{716, 1600}, {700, 1536}},
+        {{3840, 2160}, {700, 1536}},
+        {{1280, 1599}, {656, 1439}}, // a pixel short: nine tenths of the screen
+        {{1920, 1080}, {443, 972}},
+        {{1366, 768}, {315, 691}},
+        {{700, 2000}, {630, 1382}}, // too narrow
+        {{1, 1}, {1, 1}},           // never nothing at all
+        {{0, 0}, {700, 1536}},      // a desktop that could not be measured
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(std::to_string(c.desktop.x) + " x " + std::to_string(c.desktop.y));
+        const sf::Vector2u size = DisplayManager::windowSizeFor(c.desktop);
+        EXPECT_EQ(c.window.x, size.x);
+        EXPECT_EQ(c.window.y, size.y);
+    }
 }
 
 TEST(DisplayManagerWithoutWindow, NoDisplayIsReportedWithoutAborting)

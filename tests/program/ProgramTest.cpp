@@ -3,6 +3,7 @@
 // its log file.
 
 #include "Color.h"
+#include "GameScreens.h"
 #include "ProgramRunner.h"
 #include "TestSupport.h"
 
@@ -22,9 +23,11 @@
 namespace {
 
 using kvtest::ProgramRunner;
-using kvtest::Region;
 using kvtest::RunOptions;
 using kvtest::Screenshot;
+using kvtest::showsFirstLevel;
+using kvtest::showsGameOver;
+using kvtest::showsStartScreen;
 
 // Generous bounds: every wait polls and returns as soon as the program is
 // there, so they only matter when something is wrong. They leave room for an
@@ -36,49 +39,6 @@ constexpr int EXIT_TIMEOUT_MS = 30000;
 constexpr int TWO_DOZEN_FRAMES_MS = 800;
 
 int colour(kv::Color c) { return static_cast<int>(c); }
-
-/// Pixels of a block of world cells at scale 1.0 (cells of 6.4 x 16 pixels),
-/// columns left to right and rows top to bottom included.
-Region cells(float left, float top, float right, float bottom)
-{
-    constexpr float CELL_WIDTH = 6.4f, CELL_HEIGHT = 16.0f;
-    return {static_cast<int>(std::floor(left * CELL_WIDTH)), static_cast<int>(std::floor(top * CELL_HEIGHT)),
-            static_cast<int>(std::ceil((right + 1) * CELL_WIDTH)),
-            static_cast<int>(std::ceil((bottom + 1) * CELL_HEIGHT))};
-}
-
-// The start picture: 104 x 28 cells centred on (55, 40).
-const Region START_PICTURE = cells(3, 26, 106, 53);
-// Everything above the start picture.
-const Region ABOVE_START_PICTURE = {0, 0, 700, 400};
-// The heads-up display's two rows of 1.4-scale cells (22.4 pixels high), kept
-// clear of the walls that run down both edges of the window.
-const Region HEADS_UP = {20, 20, 680, 70};
-// The first level's ground, 140 x 2 cells centred on (70, 80).
-const Region GROUND = cells(0, 79, 108, 80);
-// The two halves of the game-over picture, 84 x 14 cells centred on (50, 50).
-const Region GAME_OVER_LEFT = cells(8, 43, 49, 56);
-const Region GAME_OVER_RIGHT = cells(50, 43, 91, 56);
-
-bool showsStartScreen(const Screenshot &shot)
-{
-    return shot.count(START_PICTURE, colour(kv::Color::Cyan)) > 1000 && shot.countLit(ABOVE_START_PICTURE) == 0;
-}
-
-bool showsFirstLevel(const Screenshot &shot)
-{
-    return shot.count(shot.all(), colour(kv::Color::Cyan)) == 0 && shot.count(HEADS_UP, colour(kv::Color::White)) > 200
-           && shot.count(GROUND, colour(kv::Color::Yellow)) > 1000;
-}
-
-// Its faintest frame (dots) has some 500 red pixels in each half; the red
-// mole, 3 cells wide, may walk into one half but never lights up both.
-bool showsGameOver(const Screenshot &shot)
-{
-    constexpr int HALF_PICTURE = 250;
-    return shot.count(GAME_OVER_LEFT, colour(kv::Color::Red)) > HALF_PICTURE
-           && shot.count(GAME_OVER_RIGHT, colour(kv::Color::Red)) > HALF_PICTURE;
-}
 
 /// Where the hero is: the middle of the only green on the screen.
 bool heroAt(const Screenshot &shot, float &x)
