@@ -84,14 +84,6 @@ sf::FloatRect letterbox(sf::Vector2u windowSize)
     return kv::sfml::makeRect((1.0f - width) / 2, (1.0f - height) / 2, width, height);
 }
 
-sf::Vector2i centredOn(sf::Vector2u desktop, sf::Vector2u window)
-{
-    const auto half = [](unsigned outer, unsigned inner) {
-        return (static_cast<int>(outer) - static_cast<int>(inner)) / 2;
-    };
-    return sf::Vector2i(half(desktop.x, window.x), half(desktop.y, window.y));
-}
-
 unsigned scaledLength(unsigned length, float scale)
 {
     return std::max(1u, static_cast<unsigned>(std::lround(static_cast<float>(length) * scale)));
@@ -148,11 +140,6 @@ void DisplayManager::openWindow()
     const sf::Vector2u desktop = kv::sfml::desktopSize();
     const sf::Vector2u size = windowSizeFor(desktop);
     window = kv::sfml::createWindow(size.x, size.y, BITS_PER_PIXEL, WINDOW_TITLE);
-    if (!window || !window->isOpen() || size == sf::Vector2u(WINDOW_WIDTH, WINDOW_HEIGHT))
-        return;
-    // SFML 2.5 centres a new window by the screen's width in both directions,
-    // which leaves the bottom of a scaled-down window off a landscape screen.
-    window->setPosition(centredOn(desktop, size));
 }
 
 sf::Vector2u DisplayManager::windowSizeFor(sf::Vector2u desktop)

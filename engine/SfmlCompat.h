@@ -34,8 +34,6 @@ inline std::unique_ptr<sf::RenderWindow> openWindow(unsigned width, unsigned hei
                                               sf::State::Windowed, sf::ContextSettings());
 }
 
-inline sf::Vector2i desktopSize() { return sf::Vector2i(sf::VideoMode::getDesktopMode().size); }
-
 inline bool openFont(sf::Font &font, const std::string &path) { return font.openFromFile(path); }
 
 /// The size of the desktop the window opens on, in pixels.
@@ -105,12 +103,6 @@ inline std::unique_ptr<sf::RenderWindow> openWindow(unsigned width, unsigned hei
 {
     return std::make_unique<sf::RenderWindow>(sf::VideoMode(width, height, bitsPerPixel), title, sf::Style::Default,
                                               sf::ContextSettings());
-}
-
-inline sf::Vector2i desktopSize()
-{
-    const sf::VideoMode desktop = sf::VideoMode::getDesktopMode();
-    return sf::Vector2i(static_cast<int>(desktop.width), static_cast<int>(desktop.height));
 }
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.loadFromFile(path); }
@@ -193,8 +185,11 @@ inline std::unique_ptr<sf::RenderWindow> createWindow(unsigned width, unsigned h
                                                       const std::string &title)
 {
     std::unique_ptr<sf::RenderWindow> window = openWindow(width, height, bitsPerPixel, title);
-    const sf::Vector2i size(static_cast<int>(width), static_cast<int>(height));
-    window->setPosition((desktopSize() - size) / 2);
+    const sf::Vector2u desktop = desktopSize();
+    const auto half = [](unsigned outer, unsigned inner) {
+        return (static_cast<int>(outer) - static_cast<int>(inner)) / 2;
+    };
+    window->setPosition(sf::Vector2i(half(desktop.x, width), half(desktop.y, height)));
     return window;
 }
 
