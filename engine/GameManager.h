@@ -33,7 +33,8 @@ public:
     int getFrameTime() const;
     int getStepCount() const;
 
-    /// Makes SIGINT and SIGTERM end the loop after the current frame.
+    /// Makes SIGINT, SIGTERM and SIGHUP (the terminal closed) end the loop
+    /// after the current frame.
     static void stopOnSignals();
 
 private:
