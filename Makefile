@@ -6,7 +6,10 @@ BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 
-.PHONY: play test build deps bench screenshots clean
+# Seconds each fuzz target runs under `make fuzz`.
+FUZZ_SECONDS ?= 180
+
+.PHONY: play test build deps bench screenshots fuzz clean
 
 play: build
 	cd $(BUILD)/run && ./kavrin
@@ -19,6 +22,9 @@ bench: build
 
 screenshots: build
 	scripts/with-display.sh scripts/screenshots.sh $(BUILD)
+
+fuzz: deps
+	scripts/fuzz.sh $(FUZZ_SECONDS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

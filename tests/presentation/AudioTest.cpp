@@ -257,6 +257,7 @@ TEST(WaveCheckTest, ChunksMustFitTheFile)
     const std::string good = waveOf({{"fmt ", pcmFormat()}, {"data", samples}});
     // RIFF header 12 bytes, "fmt " chunk 8 + 16, so the data chunk starts at 36.
     constexpr std::size_t FORMAT_AT = 12, DATA_AT = 36;
+    const char *const BAD_FORMAT = "its format chunk has no channels, no sample rate or samples under 8 bits";
     const std::string listFirst = waveOf({{"fmt ", pcmFormat()}, {"LIST", "abc"}, {"data", samples}});
     std::string paddedListFirst = waveOf({{"fmt ", pcmFormat()}, {"LIST", "abc"}});
     paddedListFirst += '\0';
@@ -277,6 +278,14 @@ TEST(WaveCheckTest, ChunksMustFitTheFile)
          "its data chunk claims more bytes than the file holds"},
         {"a format chunk claims 4 GB: no reader gets past it", withChunkSize(good, FORMAT_AT, 0xffffffffU),
          "it has no data chunk"},
+        {"the data chunk comes first", waveOf({{"data", samples}, {"fmt ", pcmFormat()}}),
+         "its data chunk comes before its format chunk"},
+        {"no channels", waveOf({{"fmt ", pcmFormat().replace(2, 2, std::string(2, '\0'))}, {"data", samples}}),
+         BAD_FORMAT},
+        {"no sample rate", waveOf({{"fmt ", pcmFormat().replace(4, 4, std::string(4, '\0'))}, {"data", samples}}),
+         BAD_FORMAT},
+        {"4-bit samples", waveOf({{"fmt ", pcmFormat().replace(14, 2, "\x04\x00")}, {"data", samples}}), BAD_FORMAT},
+        {"a format chunk of 8 bytes", waveOf({{"fmt ", pcmFormat().substr(0, 8)}, {"data", samples}}), BAD_FORMAT},
         {"no data chunk", waveOf({{"fmt ", pcmFormat()}}), "it has no data chunk"},
         {"only the RIFF header", waveOf({}), "it has no data chunk"},
         // One of the two ways of reading an odd chunk finds the data chunk.
@@ -293,6 +302,18 @@ TEST(WaveCheckTest, ChunksMustFitTheFile)
         EXPECT_STREQ(c.fault, fault);
     }
     EXPECT_STREQ("it cannot be opened", kv::waveFileFault("missing.wav"));
+}
+
+TEST_F(AudioTest, ASoundWithoutAFormatChunkFailsInsteadOfCrashing)
+{
+    // Found by the WAV fuzzer: the decoder divided by the size of a sample it
+    // had never been told (SIGFPE).
+    const std::string noFormat("RIFF6+\0\0WAVEdata\x01\0\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0", 40);
+    scratch.write("no-format.wav", noFormat);
+    int result = 0;
+    kvtest::capture([&] { result = ResourceManager::instance().loadSound("no-format.wav", "crash"); });
+    EXPECT_EQ(-1, result);
+    EXPECT_EQ("Unable to load from file (no-format.wav: its data chunk comes before its format chunk)\n", logged());
 }
 
 TEST_F(AudioTest, ASoundClaimingFourGigabytesFailsAtOnceNamingTheFile)
