@@ -124,8 +124,11 @@ unsigned long long cellsOf(const SpriteHeader &header)
            * static_cast<unsigned long long>(header.height);
 }
 
+const char *const BAD_ROWS = "Error: Missing or malformed frame rows in file ";
+
 /// The fewest bytes that frame count × height rows of width characters take:
-/// each row ends with a line feed, except perhaps the last.
+/// each row ends with a line feed, except perhaps the last. Asked only of a
+/// header within the ceiling, so it cannot overflow.
 unsigned long long leastBytesOfRows(const SpriteHeader &header)
 {
     const unsigned long long rows =
@@ -249,7 +252,7 @@ int ResourceManager::loadSprite(const std::string &file, const std::string &labe
     // file cannot load, and nothing is set aside for the promise.
     const long long left = bytesLeft(in);
     if (left >= 0 && static_cast<unsigned long long>(left) < leastBytesOfRows(header)) {
-        reportLoadError("Error: Missing or malformed frame rows in file ", file);
+        reportLoadError(BAD_ROWS, file);
         return -1;
     }
     auto sprite = std::make_unique<Sprite>(header.frameCount);
@@ -259,7 +262,7 @@ int ResourceManager::loadSprite(const std::string &file, const std::string &labe
     sprite->setColor(header.color);
     sprite->reserveCharacters(static_cast<std::size_t>(cellsOf(header)));
     if (!readFrames(in, header, *sprite)) {
-        reportLoadError("Error: Missing or malformed frame rows in file ", file);
+        reportLoadError(BAD_ROWS, file);
         return -1;
     }
     if (!atEndOfFile(in)) {
