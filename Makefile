@@ -9,8 +9,10 @@ JOBS ?= $(shell nproc 2>/dev/null || echo 2)
 # SFML 3 is built from this release source archive (`make test-sfml3`).
 SFML3_ARCHIVE ?= ../shared/third_party/SFML-3.0.2.tar.gz
 SFML3_BUILD ?= build-sfml3
+# Seconds each fuzz target runs under `make fuzz`.
+FUZZ_SECONDS ?= 180
 
-.PHONY: play test test-sfml3 build game deps bench screenshots docs clean
+.PHONY: play test test-sfml3 build game deps bench screenshots docs fuzz clean
 
 play: game
 	cd $(BUILD)/run && $(CURDIR)/scripts/with-display.sh ./kavrin
@@ -26,6 +28,10 @@ bench: build
 
 screenshots: build
 	scripts/with-display.sh scripts/screenshots.sh $(BUILD)
+
+fuzz:
+	@scripts/install-deps.sh fuzz
+	scripts/fuzz.sh $(FUZZ_SECONDS)
 
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)

@@ -11,6 +11,8 @@
 #include "WorldManager.h"
 
 #include <csignal>
+#include <cstdio>
+#include <cstdlib>
 
 namespace kv {
 
@@ -19,6 +21,19 @@ constexpr int TIMER_RESOLUTION_MS = 1;
 volatile std::sig_atomic_t stopRequested = 0;
 
 void requestStop(int) { stopRequested = 1; }
+
+/// The window's connection is gone and with it every way to go on: the log
+/// gets its shut-down line and the process ends at once, without the exit
+/// handlers that would speak to the X server again.
+[[noreturn]] void endAfterWindowSystemLoss()
+{
+    std::fputs("Error! Lost the connection to the X display; the game ends.\n", stderr);
+    std::fflush(stderr);
+    LogManager::instance().log("Lost the connection to the X display.\n");
+    LogManager::instance().stop();
+    std::fflush(stdout);
+    std::_Exit(1);
+}
 } // namespace
 
 GameManager &GameManager::instance()
@@ -36,6 +51,7 @@ int GameManager::start()
     // Only the timer resolution decides the result: a game still runs, unseen,
     // without its log or window, and the world's start cannot fail.
     (void)LogManager::instance().start();
+    onWindowSystemLost(endAfterWindowSystemLoss);
     if (beginTimerResolution(TIMER_RESOLUTION_MS) != 0)
         return -1;
     (void)DisplayManager::instance().start();
@@ -107,6 +123,7 @@ void GameManager::stopOnSignals()
     sigemptyset(&action.sa_mask);
     sigaction(SIGINT, &action, nullptr);
     sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
 } // namespace kv

@@ -38,7 +38,8 @@ public:
     /// Frames run so far.
     int getStepCount() const;
 
-    /// Makes SIGINT and SIGTERM end the loop after the current frame.
+    /// Makes SIGINT, SIGTERM and SIGHUP (the terminal closed) end the loop
+    /// after the current frame.
     static void stopOnSignals();
 
 private:

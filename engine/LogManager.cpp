@@ -1,6 +1,8 @@
 #include "LogManager.h"
 
+#include <cerrno>
 #include <cstdarg>
+#include <cstring>
 
 namespace kv {
 
@@ -19,7 +21,9 @@ LogManager::~LogManager() { closeFile(); }
 void LogManager::closeFile()
 {
     if (file) {
-        std::fclose(file);
+        // Lines still buffered are written now, so this is where a full disk shows.
+        if (std::fclose(file) != 0)
+            reportWriteFailure();
         file = nullptr;
     }
 }
@@ -34,8 +38,13 @@ int LogManager::start()
         std::fflush(stderr);
         return -1;
     }
+    writeFailureReported = false;
     (void)Manager::start(); // only marks the manager started
     log("LogManager started.\n");
+    // On disk at once: a run that ends abnormally before the log is flushed
+    // otherwise leaves an empty file behind.
+    if (std::fflush(file) != 0)
+        reportWriteFailure();
     return 0;
 }
 
@@ -63,9 +72,20 @@ int LogManager::log(const char *format, ...)
 
     // Written through "%s" so that a per-cent sign in the message stays as it is.
     int written = std::fprintf(file, "%s", message);
-    if (autoFlush)
-        std::fflush(file);
+    if (autoFlush && std::fflush(file) != 0)
+        written = -1;
+    if (written < 0)
+        reportWriteFailure();
     return written;
+}
+
+void LogManager::reportWriteFailure()
+{
+    if (writeFailureReported)
+        return;
+    writeFailureReported = true;
+    std::fprintf(stderr, "Error: Unable to write log file %s: %s\n", LOG_FILE_NAME, std::strerror(errno));
+    std::fflush(stderr);
 }
 
 } // namespace kv

@@ -28,15 +28,19 @@ public:
     void setAutoFlush(bool autoFlush);
 
     /// Formats a message (at most 1023 characters kept) and appends it.
-    /// Returns the count written, or -1 when no file is open.
+    /// Returns the count written, or -1 when no file is open. A write that
+    /// fails (a full disk) is reported once on the standard error stream.
     int log(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
     LogManager() = default;
 
     void closeFile();
+    /// Says on the standard error stream, once per opened file, that the log lost lines.
+    void reportWriteFailure();
 
     bool autoFlush = false;
+    bool writeFailureReported = false;
     std::FILE *file = nullptr;
 };
 

@@ -67,6 +67,26 @@ bool windowSystemAvailable()
 
 namespace {
 
+void (*windowSystemLost)() = nullptr;
+
+int handleLostConnection(Display *)
+{
+    // Xlib ends the process if this returns, so it never does.
+    if (windowSystemLost)
+        windowSystemLost();
+    std::_Exit(1);
+}
+
+} // namespace
+
+void onWindowSystemLost(void (*lost)())
+{
+    windowSystemLost = lost;
+    XSetIOErrorHandler(handleLostConnection);
+}
+
+namespace {
+
 int keepIfGraphicsDriver(dl_phdr_info *info, std::size_t, void *)
 {
     // Mesa's drivers are the modules named *_dri.so. Opening an already loaded

@@ -28,6 +28,10 @@ int endTimerResolution(int milliseconds);
 /// True when a window system can be reached (on X11: the display opens).
 [[nodiscard]] bool windowSystemAvailable();
 
+/// Calls lost when the connection to the window system breaks (the X server
+/// went away). lost must end the process: the connection cannot be used again.
+void onWindowSystemLost(void (*lost)());
+
 /// Keeps the loaded GL driver in memory until the process ends, also after
 /// the last window's display connection closes.
 void keepGraphicsDriverLoaded();

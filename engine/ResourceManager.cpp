@@ -85,36 +85,66 @@ bool readNumber(std::istream &in, int minimum, int &value)
     return value >= minimum;
 }
 
-void reportHeaderError(const char *message, const std::string &file) { std::cerr << message << file << std::endl; }
+void reportLoadError(const char *message, const std::string &file) { std::cerr << message << file << std::endl; }
 
 bool readHeader(std::istream &in, const std::string &file, SpriteHeader &header)
 {
     if (!readNumber(in, 1, header.frameCount)) {
-        reportHeaderError("Error: Invalid frame count in file ", file);
+        reportLoadError("Error: Invalid frame count in file ", file);
         return false;
     }
     if (!readNumber(in, 1, header.width)) {
-        reportHeaderError("Error: Invalid width in file ", file);
+        reportLoadError("Error: Invalid width in file ", file);
         return false;
     }
     if (!readNumber(in, 1, header.height)) {
-        reportHeaderError("Error: Invalid height in file ", file);
+        reportLoadError("Error: Invalid height in file ", file);
         return false;
     }
     if (!readNumber(in, 0, header.slowdown)) {
-        reportHeaderError("Error: Invalid slowdown value in file ", file);
+        reportLoadError("Error: Invalid slowdown value in file ", file);
         return false;
     }
     std::string colorLine;
     if (!readLine(in, colorLine)) {
-        reportHeaderError("Error: Missing color value in file ", file);
+        reportLoadError("Error: Missing color value in file ", file);
         return false;
     }
     if (!colorFromName(colorLine, header.color)) {
-        reportHeaderError("Error: Invalid color in file ", file);
+        reportLoadError("Error: Invalid color in file ", file);
         return false;
     }
     return true;
+}
+
+/// The characters of every frame together, as 64-bit so that no header overflows it.
+unsigned long long cellsOf(const SpriteHeader &header)
+{
+    return static_cast<unsigned long long>(header.frameCount) * static_cast<unsigned long long>(header.width)
+           * static_cast<unsigned long long>(header.height);
+}
+
+const char *const BAD_ROWS = "Error: Missing or malformed frame rows in file ";
+
+/// The fewest bytes that frame count × height rows of width characters take:
+/// each row ends with a line feed, except perhaps the last. Asked only of a
+/// header within the ceiling, so it cannot overflow.
+unsigned long long leastBytesOfRows(const SpriteHeader &header)
+{
+    const unsigned long long rows =
+        static_cast<unsigned long long>(header.frameCount) * static_cast<unsigned long long>(header.height);
+    return rows * (static_cast<unsigned long long>(header.width) + 1) - 1;
+}
+
+/// Bytes left to read in the file, or -1 when the stream cannot tell.
+long long bytesLeft(std::istream &in)
+{
+    const std::istream::pos_type here = in.tellg();
+    if (here == std::istream::pos_type(-1) || !in.seekg(0, std::ios::end))
+        return -1;
+    const std::istream::pos_type end = in.tellg();
+    in.seekg(here);
+    return end == std::istream::pos_type(-1) ? -1 : static_cast<long long>(end - here);
 }
 
 /// Reads the rows of every frame into the sprite. The rows are read as they
@@ -123,18 +153,34 @@ bool readFrames(std::istream &in, const SpriteHeader &header, Sprite &sprite)
 {
     const std::size_t width = static_cast<std::size_t>(header.width);
     std::string row;
+    std::string characters;
     for (int f = 0; f < header.frameCount; ++f) {
-        std::string characters;
+        characters.clear();
         for (int r = 0; r < header.height; ++r) {
             if (!readLine(in, row) || row.size() != width)
                 return false;
             characters += row;
         }
-        if (f == header.frameCount - 1 && readLine(in, row))
-            return false;
         sprite.addFrame(Frame(header.width, header.height, characters));
     }
     return true;
+}
+
+/// After the last row the file must end.
+bool atEndOfFile(std::istream &in)
+{
+    std::string row;
+    return !readLine(in, row);
+}
+
+/// The log line of a sound or music that did not load: the message players
+/// know, then the file and, when known, why.
+void logLoadFailure(const char *message, const std::string &file, const char *why = nullptr)
+{
+    if (why)
+        LogManager::instance().log("%s (%s: %s)\n", message, file.c_str(), why);
+    else
+        LogManager::instance().log("%s (%s)\n", message, file.c_str());
 }
 
 } // namespace
@@ -182,11 +228,15 @@ void ResourceManager::deleteSprites()
 
 int ResourceManager::loadSprite(const std::string &file, const std::string &label)
 {
-    if (spriteCount == MAX_SPRITES)
+    if (spriteCount == MAX_SPRITES) {
+        reportLoadError("Error: Sprite table full, not loading file ", file);
         return -1;
-    std::ifstream in(file);
+    }
+    std::ifstream in(file, std::ios::binary);
     if (!in.is_open()) {
         std::cout << "FAILED TO OPEN FILE" << std::flush;
+        // The line above stays as players know it; this one says which file.
+        reportLoadError("Error: Unable to open file ", file);
         return -1;
     }
     std::cout << "OPEN FILE" << std::endl;
@@ -194,13 +244,31 @@ int ResourceManager::loadSprite(const std::string &file, const std::string &labe
     SpriteHeader header;
     if (!readHeader(in, file, header))
         return -1;
+    if (cellsOf(header) > MAX_SPRITE_CELLS) {
+        reportLoadError("Error: Sprite too large in file ", file);
+        return -1;
+    }
+    // A header may promise more rows than the file has bytes for: such a
+    // file cannot load, and nothing is set aside for the promise.
+    const long long left = bytesLeft(in);
+    if (left >= 0 && static_cast<unsigned long long>(left) < leastBytesOfRows(header)) {
+        reportLoadError(BAD_ROWS, file);
+        return -1;
+    }
     auto sprite = std::make_unique<Sprite>(header.frameCount);
     sprite->setWidth(header.width);
     sprite->setHeight(header.height);
     sprite->setSlowdown(header.slowdown);
     sprite->setColor(header.color);
-    if (!readFrames(in, header, *sprite))
+    sprite->reserveCharacters(static_cast<std::size_t>(cellsOf(header)));
+    if (!readFrames(in, header, *sprite)) {
+        reportLoadError(BAD_ROWS, file);
         return -1;
+    }
+    if (!atEndOfFile(in)) {
+        reportLoadError("Error: Lines after the last frame in file ", file);
+        return -1;
+    }
 
     sprite->setLabel(label);
     sprites[spriteCount++] = sprite.release();
@@ -220,11 +288,11 @@ int ResourceManager::getSpriteCount() const { return spriteCount; }
 int ResourceManager::loadSound(const std::string &file, const std::string &label)
 {
     if (soundCount == MAX_SOUNDS) {
-        LogManager::instance().log("Sound array full.");
+        logLoadFailure("Sound array full.", file);
         return -1;
     }
     if (sounds[soundCount].loadSound(file) == -1) {
-        LogManager::instance().log("Unable to load from file");
+        logLoadFailure("Unable to load from file", file, sounds[soundCount].getLoadFault());
         return -1;
     }
     sounds[soundCount++].setLabel(label);
@@ -244,15 +312,15 @@ int ResourceManager::getSoundCount() const { return soundCount; }
 int ResourceManager::loadMusic(const std::string &file, const std::string &label)
 {
     if (label.empty()) {
-        LogManager::instance().log("Empty label is not allowed for Music.");
+        logLoadFailure("Empty label is not allowed for Music.", file);
         return -1;
     }
     if (musicCount >= MAX_MUSIC) {
-        LogManager::instance().log("Music array full.");
+        logLoadFailure("Music array full.", file);
         return -1;
     }
     if (music[musicCount].loadMusic(file) == -1) {
-        LogManager::instance().log("Unable to load music from file.");
+        logLoadFailure("Unable to load music from file.", file);
         return -1;
     }
     music[musicCount++].setLabel(label);

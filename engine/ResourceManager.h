@@ -17,6 +17,10 @@ inline constexpr int MAX_SPRITES = 500;
 inline constexpr int MAX_SOUNDS = 50;
 /// Most pieces of music it holds.
 inline constexpr int MAX_MUSIC = 50;
+/// The most characters a sprite may hold, all frames together (frame count ×
+/// width × height): 32 Mi, some thousand screens full. A larger sprite is
+/// refused before anything is allocated for it.
+inline constexpr unsigned long long MAX_SPRITE_CELLS = 32ULL * 1024 * 1024;
 
 /// Loads sprites, sound effects and music once and hands them out by label.
 /// Lookups return the first match in load order, or null.

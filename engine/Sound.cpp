@@ -1,6 +1,7 @@
 #include "Sound.h"
 
 #include "SfmlCompat.h"
+#include "WaveCheck.h"
 
 namespace kv {
 
@@ -14,11 +15,21 @@ Sound::~Sound()
 
 int Sound::loadSound(const std::string &file)
 {
-    if (!buffer.loadFromFile(file))
+    loadFault = waveFileFault(file);
+    if (loadFault)
         return -1;
+    if (!buffer.loadFromFile(file)) {
+        // A failed decode may keep the samples it had room for until the
+        // buffer is replaced; the record keeps its buffer for the whole run.
+        buffer = sf::SoundBuffer();
+        loadFault = "it cannot be decoded";
+        return -1;
+    }
     sound = sfml::createSound(buffer);
     return 0;
 }
+
+const char *Sound::getLoadFault() const { return loadFault; }
 
 void Sound::setLabel(const std::string &newLabel) { label = newLabel; }
 std::string Sound::getLabel() const { return label; }

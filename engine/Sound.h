@@ -20,8 +20,13 @@ public:
     Sound(const Sound &) = delete;
     Sound &operator=(const Sound &) = delete;
 
-    /// Decodes the file: 0, or -1 (silently) when it cannot be loaded.
+    /// Decodes the file: 0, or -1 (silently) when it cannot be loaded. A WAV
+    /// file is checked first, so one that claims more samples than it holds
+    /// fails at once instead of taking memory for the claim.
     [[nodiscard]] int loadSound(const std::string &file);
+
+    /// Why the last load failed, or null after a successful one.
+    [[nodiscard]] const char *getLoadFault() const;
 
     /// Names the effect for lookups.
     void setLabel(const std::string &label);
@@ -41,6 +46,7 @@ private:
     sf::SoundBuffer buffer;
     std::unique_ptr<sf::Sound> sound;
     std::string label;
+    const char *loadFault = nullptr;
 };
 
 } // namespace kv

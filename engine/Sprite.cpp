@@ -2,7 +2,7 @@
 
 #include "DisplayManager.h"
 
-#include <cstddef>
+#include <algorithm>
 
 namespace kv {
 
@@ -10,21 +10,37 @@ Sprite::Sprite(int maxFrames) : maxFrameCount(maxFrames) {}
 
 void Sprite::addFrame(const Frame &frame)
 {
-    if (static_cast<int>(frames.size()) < maxFrameCount)
-        frames.push_back(frame);
+    if (frameCount >= maxFrameCount)
+        return;
+    const std::string &added = frame.getCharacters();
+    const bool sameShape = !runs.empty() && runs.back().width == frame.getWidth()
+                           && runs.back().height == frame.getHeight() && runs.back().length == added.size();
+    if (!sameShape)
+        runs.push_back(FrameRun{frameCount, frame.getWidth(), frame.getHeight(), added.size(), characters.size()});
+    characters += added;
+    ++frameCount;
+}
+
+void Sprite::reserveCharacters(std::size_t count) { characters.reserve(characters.size() + count); }
+
+const Sprite::FrameRun &Sprite::runOf(int index) const
+{
+    const auto after = std::upper_bound(runs.begin(), runs.end(), index,
+                                        [](int frame, const FrameRun &run) { return frame < run.firstFrame; });
+    return *(after - 1);
 }
 
 int Sprite::draw(int index, Vector position) const
 {
     if (index < 0 || index > getFrameCount() - 1)
         return -1;
-    const Frame &frame = frames[static_cast<size_t>(index)];
-    const std::string &characters = frame.getCharacters();
-    if (characters.empty())
+    const FrameRun &run = runOf(index);
+    if (run.length == 0)
         return 0;
+    const char *cells = characters.data() + run.start + static_cast<std::size_t>(index - run.firstFrame) * run.length;
 
-    const int w = frame.getWidth();
-    const int h = frame.getHeight();
+    const int w = run.width;
+    const int h = run.height;
     const int halfWidth = w / 2;
     const int halfHeight = h / 2;
     DisplayManager &display = DisplayManager::instance();
@@ -33,11 +49,11 @@ int Sprite::draw(int index, Vector position) const
             // A frame built with fewer characters than its size shows only those it has.
             const std::size_t at =
                 static_cast<std::size_t>(i) * static_cast<std::size_t>(w) + static_cast<std::size_t>(j);
-            if (at >= characters.size())
+            if (at >= run.length)
                 return 0;
             const Vector cell(static_cast<float>(j) + position.x - static_cast<float>(halfWidth),
                               static_cast<float>(i) + position.y - static_cast<float>(halfHeight));
-            display.drawChar(cell, characters[at], color);
+            display.drawChar(cell, cells[at], color);
         }
     }
     return 0;
@@ -47,7 +63,7 @@ int Sprite::getWidth() const { return width; }
 void Sprite::setWidth(int newWidth) { width = newWidth; }
 int Sprite::getHeight() const { return height; }
 void Sprite::setHeight(int newHeight) { height = newHeight; }
-int Sprite::getFrameCount() const { return static_cast<int>(frames.size()); }
+int Sprite::getFrameCount() const { return frameCount; }
 int Sprite::getMaxFrameCount() const { return maxFrameCount; }
 Color Sprite::getColor() const { return color; }
 void Sprite::setColor(Color newColor) { color = newColor; }
@@ -55,13 +71,14 @@ int Sprite::getSlowdown() const { return slowdown; }
 void Sprite::setSlowdown(int newSlowdown) { slowdown = newSlowdown; }
 std::string Sprite::getLabel() const { return label; }
 void Sprite::setLabel(const std::string &newLabel) { label = newLabel; }
-const Frame &Sprite::getFrame(int index) const
+
+Frame Sprite::getFrame(int index) const
 {
-    // Faults are return values here, never exceptions: an index without a frame reads an empty one.
-    static const Frame none;
     if (index < 0 || index >= getFrameCount())
-        return none;
-    return frames[static_cast<std::size_t>(index)];
+        return Frame();
+    const FrameRun &run = runOf(index);
+    const std::size_t start = run.start + static_cast<std::size_t>(index - run.firstFrame) * run.length;
+    return Frame(run.width, run.height, characters.substr(start, run.length));
 }
 
 } // namespace kv

@@ -5,6 +5,7 @@
 #include "Frame.h"
 #include "Vector.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,6 +23,10 @@ public:
 
     /// Stores a copy of the frame in the next slot; ignored once the sprite is full.
     void addFrame(const Frame &frame);
+
+    /// Makes room for this many characters of frames to come, so that they
+    /// arrive without the buffer growing in steps.
+    void reserveCharacters(std::size_t count);
 
     /// Draws frame index centred on position: 0, or -1 for an index out of range.
     int draw(int index, Vector position) const;
@@ -50,17 +55,33 @@ public:
     std::string getLabel() const;
     /// Names the sprite for lookups.
     void setLabel(const std::string &label);
-    /// The frame at index; an empty frame when there is none.
-    const Frame &getFrame(int index) const;
+    /// A copy of the frame at index; an empty frame when there is none.
+    Frame getFrame(int index) const;
 
 private:
+    /// Frames that follow each other with the same shape share one entry, so
+    /// a sprite of a million one-cell frames holds one entry and a million
+    /// characters rather than a million separate frames.
+    struct FrameRun {
+        int firstFrame;
+        int width;
+        int height;
+        std::size_t length; ///< characters of each frame of the run
+        std::size_t start;  ///< where the run's first frame begins in characters
+    };
+
+    /// The run holding frame index, which must exist.
+    const FrameRun &runOf(int index) const;
+
     int width = 0;
     int height = 0;
     int maxFrameCount;
+    int frameCount = 0;
     Color color = Color::White;
     int slowdown = 0;
-    // Grows as frames arrive, so a sprite never holds room for frames it lacks.
-    std::vector<Frame> frames;
+    std::vector<FrameRun> runs;
+    /// Every frame's characters, one frame after the other.
+    std::string characters;
     std::string label;
 };
 

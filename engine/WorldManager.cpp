@@ -3,6 +3,7 @@
 #include "DisplayManager.h"
 #include "EventCollision.h"
 #include "EventOut.h"
+#include "LogManager.h"
 #include "Object.h"
 #include "ViewObject.h"
 
@@ -12,8 +13,15 @@
 namespace kv {
 
 namespace {
-constexpr float MOVE_THRESHOLD = 0.001f;
+// Compared in double: 0.001f is 0.00100000005, so a velocity of exactly 0.001f
+// would not count as a move if the comparison were made in float.
+constexpr double MOVE_THRESHOLD = 0.001;
 constexpr int DRAWN_ALTITUDES = 4;
+bool movesBeyondThreshold(Vector from, Vector to)
+{
+    return std::fabs(static_cast<double>(to.x) - from.x) > MOVE_THRESHOLD
+           || std::fabs(static_cast<double>(to.y) - from.y) > MOVE_THRESHOLD;
+}
 } // namespace
 
 WorldManager &WorldManager::instance()
@@ -68,6 +76,13 @@ void WorldManager::deleteAllRegistered()
 
 void WorldManager::addObject(Object *object)
 {
+    if (allObjects.isFull()) {
+        // The object still belongs to the world: it is freed when marked, or at the latest at stop().
+        LogManager::instance().log("World full (%d objects): object %d is left out of the world.\n",
+                                   OBJECT_LIST_CAPACITY, object->getId());
+        detached.push_back(object);
+        return;
+    }
     allObjects.insert(object);
     placementChanged();
 }
@@ -126,7 +141,7 @@ void WorldManager::moveAllObjects()
         const Vector position = object->getPosition();
         const Vector next(object->getDirection().x * object->getSpeed() + position.x,
                           object->getDirection().y * object->getSpeed() + position.y);
-        if (std::fabs(next.x - position.x) > MOVE_THRESHOLD || std::fabs(next.y - position.y) > MOVE_THRESHOLD)
+        if (movesBeyondThreshold(position, next))
             moveObjectAt(object, next, i);
     }
 }

@@ -1,4 +1,5 @@
 #include "GameSetup.h"
+#include "StartChecks.h"
 
 #include "GameManager.h"
 #include "LogManager.h"
@@ -10,14 +11,21 @@ int main()
     kv::GameManager &game = kv::GameManager::instance();
     // The window's close button does nothing, so Ctrl+C is the way out besides the game's own.
     kv::GameManager::stopOnSignals();
+    int status = 0;
     if (game.start() != 0) {
         kv::LogManager::instance().log("Error starting game manager!");
+    } else if (checkWindowOpened() != 0) {
+        status = 1;
     } else {
         kv::LogManager::instance().setAutoFlush(true);
         loadResources();
-        populateWorld();
-        game.run();
+        if (checkEssentialSprites() != 0) {
+            status = 1;
+        } else {
+            populateWorld();
+            game.run();
+        }
     }
     game.stop();
-    return 0;
+    return status;
 }

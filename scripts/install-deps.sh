@@ -4,6 +4,7 @@
 #   scripts/install-deps.sh          what building, playing and testing need
 #   scripts/install-deps.sh sfml3    and what building SFML 3 from its source needs
 #   scripts/install-deps.sh docs     and what `make docs` needs
+#   scripts/install-deps.sh fuzz     and what `make fuzz` needs
 set -euo pipefail
 
 packages=(
@@ -14,6 +15,7 @@ packages=(
   xvfb xdotool x11-utils
   pulseaudio
 )
+fuzz_packages=(clang libclang-rt-14-dev)
 sfml3_packages=(
   libfreetype-dev libxrandr-dev libxcursor-dev libxi-dev libudev-dev libgl-dev
   libflac-dev libvorbis-dev libogg-dev
@@ -23,7 +25,8 @@ for group in "$@"; do
   case "$group" in
     sfml3) packages+=("${sfml3_packages[@]}") ;;
     docs) packages+=(doxygen) ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs)" >&2; exit 2 ;;
+    fuzz) packages+=("${fuzz_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs, fuzz)" >&2; exit 2 ;;
   esac
 done
 

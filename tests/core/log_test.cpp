@@ -13,6 +13,7 @@
 
 #include <string>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace {
 
@@ -117,9 +118,11 @@ TEST_F(LogTest, PerCentSignsFromArgumentsAreWrittenUnchangedAndCounted)
 TEST_F(LogTest, AutoFlushPutsEachMessageInTheFileAtOnce)
 {
     ASSERT_EQ(logger.start(), 0);
+    // The first line is on disk at once, so that a run that ends abnormally leaves it behind.
+    EXPECT_EQ(logText(), STARTED);
     logger.log("buffered\n");
     // Without auto flush the stream keeps short lines in its buffer.
-    EXPECT_EQ(logText(), "");
+    EXPECT_EQ(logText(), STARTED);
 
     logger.setAutoFlush(true);
     logger.log("flushed\n");
@@ -127,6 +130,32 @@ TEST_F(LogTest, AutoFlushPutsEachMessageInTheFileAtOnce)
     logger.log("and the next\n");
     EXPECT_EQ(logText(), STARTED + "buffered\nflushed\nand the next\n");
     logger.stop();
+}
+
+TEST_F(LogTest, AFailedWriteIsReportedOnceOnStandardError)
+{
+    ASSERT_EQ(0, symlink("/dev/full", (scratch.path() + "/kavrin.log").c_str()));
+    const std::string REPORT = "Error: Unable to write log file kavrin.log: No space left on device\n";
+    int started = -1;
+    kvtest::Captured output = kvtest::capture([&] { started = logger.start(); });
+    EXPECT_EQ(0, started) << "the file opens; it is the writing that fails";
+    EXPECT_EQ(REPORT, output.err);
+
+    output = kvtest::capture([&] {
+        logger.setAutoFlush(true);
+        EXPECT_EQ(-1, logger.log("lost\n"));
+        EXPECT_EQ(-1, logger.log("lost too\n"));
+        logger.stop();
+        logger.setAutoFlush(false);
+    });
+    EXPECT_EQ("", output.err) << "reported once";
+
+    output = kvtest::capture([&] {
+        ASSERT_EQ(0, logger.start());
+        logger.log("buffered, lost when the file closes\n");
+        logger.stop();
+    });
+    EXPECT_EQ(REPORT, output.err) << "once for each time the log is opened";
 }
 
 TEST_F(LogTest, ARestartAppendsToTheSameFile)

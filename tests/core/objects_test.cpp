@@ -6,6 +6,7 @@
 #include "EventOut.h"
 #include "EventStep.h"
 #include "EventView.h"
+#include "LogManager.h"
 #include "Object.h"
 #include "ObjectList.h"
 #include "ObjectListIterator.h"
@@ -192,11 +193,21 @@ TEST_F(ObjectTest, ConstructionRegistersInOrderAndTheWorldHoldsAtMost1000)
     for (int i = 0; i < 1000; ++i)
         ASSERT_EQ(all.at(i), made[static_cast<size_t>(i)]);
 
-    // The world does not own an object it could not register.
-    const std::unique_ptr<Object> extra(new Object);
+    // One more is left out of the world, says so in the log, and is still
+    // the world's to free at its stop.
+    kvtest::ScratchDir scratch;
+    ASSERT_EQ(0, kv::LogManager::instance().start());
+    kvtest::destroyed().clear();
+    auto *extra = new kvtest::Recorder;
     EXPECT_EQ(extra->getId(), 1000);
     EXPECT_EQ(world.getAllObjects().getCount(), 1000);
-    EXPECT_FALSE(world.getAllObjects().contains(extra.get()));
+    EXPECT_FALSE(world.getAllObjects().contains(extra));
+    world.stop();
+    EXPECT_EQ(kvtest::destroyed(), std::vector<int>{1000});
+    kv::LogManager::instance().stop();
+    EXPECT_EQ("LogManager started.\nWorld full (1000 objects): object 1000 is left out of the world.\n"
+              "LogManager shutting down.\n",
+              scratch.read("kavrin.log"));
 }
 
 TEST_F(ObjectTest, SetVelocitySplitsIntoSpeedAndDirection)

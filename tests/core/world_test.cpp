@@ -323,7 +323,11 @@ TEST_F(WorldTest, OnlyMovesOfMoreThanAThousandthOfACellAreMadeOrTested)
     const Recorder *crawler = unitAt(Vector(10, 10), Solidness::Solid, Vector(0.0005f, 0));
     unitAt(Vector(10.5f, 10)); // overlapping: a tested move would report it
     const Recorder *walker = unitAt(Vector(30, 10), Solidness::Solid, Vector(0, 0.002f));
-    for (int frame = 0; frame < 10; ++frame)
+    // 0.001f is 0.00100000005: more than a thousandth, if only just.
+    const Recorder *justOver = unitAt(Vector(0, 20), Solidness::Solid, Vector(0.001f, 0));
+    world.update();
+    EXPECT_EQ(justOver->getPosition(), Vector(0.001f, 20));
+    for (int frame = 1; frame < 10; ++frame)
         world.update();
     EXPECT_EQ(crawler->getPosition(), Vector(10, 10));
     EXPECT_EQ(received(crawler, kv::COLLISION_EVENT), 0);

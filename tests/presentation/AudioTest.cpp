@@ -5,12 +5,16 @@
 #include "Music.h"
 #include "ResourceManager.h"
 #include "Sound.h"
+#include "WaveCheck.h"
 
 #include <chrono>
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
+#include <utility>
+#include <vector>
 
 using kv::ResourceManager;
 
@@ -60,28 +64,68 @@ std::chrono::milliseconds playingTime(const std::function<bool()> &isPlaying, st
         elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     }
     return elapsed;
-}
-
-class AudioTest : public ::testing::Test {
-protected:
-    void SetUp() override
+    /// A WAV file of the given chunks after its RIFF header: each an id and its bytes.
+    std::string waveOf(const std::vector<std::pair<std::string, std::string>> &chunks)
     {
-        scratch.write("beep.wav", tinyWav(8000));
-        scratch.write("broken.wav", "RIFF this is not a sound");
-        ASSERT_EQ(0, kv::LogManager::instance().start());
-        kv::LogManager::instance().setAutoFlush(true);
+        std::string body = "WAVE";
+        for (const auto &[id, bytes] : chunks) {
+            body += id;
+            put32(body, static_cast<std::uint32_t>(bytes.size()));
+            body += bytes;
+        }
+        std::string wav = "RIFF";
+        put32(wav, static_cast<std::uint32_t>(body.size()));
+        return wav + body;
     }
 
-    /// What the log holds after its start line.
-    std::string logged() const
+    /// The 16 bytes of a PCM format chunk: mono, 8000 samples a second, 16 bits.
+    std::string pcmFormat()
     {
-        const std::string log = scratch.read("kavrin.log");
-        const std::string start = "LogManager started.\n";
-        return log.compare(0, start.size(), start) == 0 ? log.substr(start.size()) : log;
+        std::string format;
+        put16(format, 1);
+        put16(format, 1);
+        put32(format, 8000);
+        put32(format, 16000);
+        put16(format, 2);
+        put16(format, 16);
+        return format;
     }
 
-    kvtest::ScratchDir scratch;
-};
+    /// Sets the size field of the chunk that starts at offset.
+    std::string withChunkSize(std::string wav, std::size_t offset, std::uint32_t size)
+    {
+        std::string field;
+        put32(field, size);
+        return wav.replace(offset + 4, 4, field);
+    }
+
+    long peakMemoryKb()
+    {
+        rusage usage{};
+        getrusage(RUSAGE_SELF, &usage);
+        return usage.ru_maxrss;
+    }
+
+    class AudioTest : public ::testing::Test {
+    protected:
+        void SetUp() override
+        {
+            scratch.write("beep.wav", tinyWav(8000));
+            scratch.write("broken.wav", "RIFF this is not a sound");
+            ASSERT_EQ(0, kv::LogManager::instance().start());
+            kv::LogManager::instance().setAutoFlush(true);
+        }
+
+        /// What the log holds after its start line.
+        std::string logged() const
+        {
+            const std::string log = scratch.read("kavrin.log");
+            const std::string start = "LogManager started.\n";
+            return log.compare(0, start.size(), start) == 0 ? log.substr(start.size()) : log;
+        }
+
+        kvtest::ScratchDir scratch;
+    };
 
 } // namespace
 
@@ -93,7 +137,7 @@ TEST_F(AudioTest, FiftySoundsFillTheTable)
     EXPECT_EQ(50, resources.getSoundCount());
     EXPECT_EQ("", logged());
     EXPECT_EQ(-1, resources.loadSound("beep.wav", "beep50"));
-    EXPECT_EQ("Sound array full.", logged());
+    EXPECT_EQ("Sound array full. (beep.wav)\n", logged());
     EXPECT_EQ(50, resources.getSoundCount());
     EXPECT_EQ(nullptr, resources.getSound("beep50"));
     EXPECT_NE(nullptr, resources.getSound("beep49"));
@@ -111,7 +155,9 @@ TEST_F(AudioTest, AFailedSoundLeavesItsSlotToTheNext)
         EXPECT_EQ(1, resources.getSoundCount());
         EXPECT_EQ(nullptr, resources.getSound("bad"));
     }
-    EXPECT_EQ("Unable to load from fileUnable to load from file", logged());
+    EXPECT_EQ("Unable to load from file (missing.wav: it cannot be opened)\n"
+              "Unable to load from file (broken.wav: it cannot be decoded)\n",
+              logged());
 
     ASSERT_EQ(0, resources.loadSound("beep.wav", "second"));
     EXPECT_EQ(2, resources.getSoundCount());
@@ -157,7 +203,7 @@ TEST_F(AudioTest, MusicNeedsALabelAndAFileAndRoom)
     kvtest::Captured output = kvtest::capture([&] { result = resources.loadMusic("missing.wav", ""); });
     EXPECT_EQ(-1, result);
     EXPECT_EQ("", output.err) << "the label is refused before the file is tried";
-    EXPECT_EQ("Empty label is not allowed for Music.", logged());
+    EXPECT_EQ("Empty label is not allowed for Music. (missing.wav)\n", logged());
     EXPECT_EQ(0, resources.getMusicCount());
 
     output = kvtest::capture([&] { result = resources.loadMusic("missing.wav", "menu"); });
@@ -165,7 +211,8 @@ TEST_F(AudioTest, MusicNeedsALabelAndAFileAndRoom)
     const std::string line = "Error: Could not load music from missing.wav\n";
     ASSERT_GE(output.err.size(), line.size()) << output.err;
     EXPECT_EQ(line, output.err.substr(output.err.size() - line.size())) << "after SFML's own account";
-    EXPECT_EQ("Empty label is not allowed for Music.Unable to load music from file.", logged());
+    EXPECT_EQ("Empty label is not allowed for Music. (missing.wav)\nUnable to load music from file. (missing.wav)\n",
+              logged());
     EXPECT_EQ(0, resources.getMusicCount());
     EXPECT_EQ(nullptr, resources.getMusic("menu"));
 
@@ -174,7 +221,9 @@ TEST_F(AudioTest, MusicNeedsALabelAndAFileAndRoom)
         ASSERT_EQ(0, resources.loadMusic("beep.wav", "music" + std::to_string(i))) << i;
     EXPECT_EQ(50, resources.getMusicCount());
     EXPECT_EQ(-1, resources.loadMusic("beep.wav", "music50"));
-    EXPECT_EQ("Empty label is not allowed for Music.Unable to load music from file.Music array full.", logged());
+    EXPECT_EQ("Empty label is not allowed for Music. (missing.wav)\nUnable to load music from file. (missing.wav)\n"
+              "Music array full. (beep.wav)\n",
+              logged());
     EXPECT_EQ(-1, resources.loadMusic("beep.wav", "")) << "the label still comes first";
     EXPECT_EQ(50, resources.getMusicCount());
     EXPECT_EQ(nullptr, resources.getMusic("music50"));
@@ -236,4 +285,86 @@ TEST_F(AudioTest, SoundAndMusicPlayInRealTime)
     EXPECT_GE(soundTime.count(), 450) << "the sound ended before its time";
     EXPECT_LT(musicTime, limit) << "the music never ended";
     EXPECT_GE(musicTime.count(), 450) << "the music ended before its time";
-}
+    TEST(WaveCheckTest, ChunksMustFitTheFile)
+    {
+        const std::string samples(400, '\x10');
+        const std::string good = waveOf({{"fmt ", pcmFormat()}, {"data", samples}});
+        // RIFF header 12 bytes, "fmt " chunk 8 + 16, so the data chunk starts at 36.
+        constexpr std::size_t FORMAT_AT = 12, DATA_AT = 36;
+        const char *const BAD_FORMAT = "its format chunk has no channels, no sample rate or samples under 8 bits";
+        const std::string listFirst = waveOf({{"fmt ", pcmFormat()}, {"LIST", "abc"}, {"data", samples}});
+        std::string paddedListFirst = waveOf({{"fmt ", pcmFormat()}, {"LIST", "abc"}});
+        paddedListFirst += '\0';
+        paddedListFirst += waveOf({{"data", samples}}).substr(12);
+        struct Case {
+            const char *name;
+            std::string bytes;
+            const char *fault;
+        };
+        const Case cases[] = {
+            {"a good file", good, nullptr},
+            {"the data chunk claims 4 GB", withChunkSize(good, DATA_AT, 0xffffffffU),
+             "its data chunk claims more bytes than the file holds"},
+            {"the data chunk claims one byte too many", withChunkSize(good, DATA_AT, 401),
+             "its data chunk claims more bytes than the file holds"},
+            {"the 44-byte file of a 4 GB claim",
+             withChunkSize(waveOf({{"fmt ", pcmFormat()}, {"data", ""}}), DATA_AT, 0xfffffff0U),
+             "its data chunk claims more bytes than the file holds"},
+            {"a format chunk claims 4 GB: no reader gets past it", withChunkSize(good, FORMAT_AT, 0xffffffffU),
+             "it has no data chunk"},
+            {"the data chunk comes first", waveOf({{"data", samples}, {"fmt ", pcmFormat()}}),
+             "its data chunk comes before its format chunk"},
+            {"no channels", waveOf({{"fmt ", pcmFormat().replace(2, 2, std::string(2, '\0'))}, {"data", samples}}),
+             BAD_FORMAT},
+            {"no sample rate", waveOf({{"fmt ", pcmFormat().replace(4, 4, std::string(4, '\0'))}, {"data", samples}}),
+             BAD_FORMAT},
+            {"4-bit samples", waveOf({{"fmt ", pcmFormat().replace(14, 2, "\x04\x00")}, {"data", samples}}),
+             BAD_FORMAT},
+            {"a format chunk of 8 bytes", waveOf({{"fmt ", pcmFormat().substr(0, 8)}, {"data", samples}}), BAD_FORMAT},
+            {"no data chunk", waveOf({{"fmt ", pcmFormat()}}), "it has no data chunk"},
+            {"only the RIFF header", waveOf({}), "it has no data chunk"},
+            // One of the two ways of reading an odd chunk finds the data chunk.
+            {"an odd chunk without its pad byte", listFirst, nullptr},
+            {"an odd chunk with its pad byte", paddedListFirst, nullptr},
+            {"another format passes unread", "OggS and whatever follows", nullptr},
+            {"an empty file passes unread", "", nullptr},
+        };
+        kvtest::ScratchDir scratch;
+        for (const Case &c : cases) {
+            SCOPED_TRACE(c.name);
+            scratch.write("check.wav", c.bytes);
+            const char *fault = kv::waveFileFault("check.wav");
+            EXPECT_STREQ(c.fault, fault);
+        }
+        EXPECT_STREQ("it cannot be opened", kv::waveFileFault("missing.wav"));
+    }
+
+    TEST_F(AudioTest, ASoundWithoutAFormatChunkFailsInsteadOfCrashing)
+    {
+        // Found by the WAV fuzzer: the decoder divided by the size of a sample it
+        // had never been told (SIGFPE).
+        const std::string noFormat("RIFF6+\0\0WAVEdata\x01\0\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0", 40);
+        scratch.write("no-format.wav", noFormat);
+        int result = 0;
+        kvtest::capture([&] { result = ResourceManager::instance().loadSound("no-format.wav", "crash"); });
+        EXPECT_EQ(-1, result);
+        EXPECT_EQ("Unable to load from file (no-format.wav: its data chunk comes before its format chunk)\n", logged());
+    }
+
+    TEST_F(AudioTest, ASoundClaimingFourGigabytesFailsAtOnceNamingTheFile)
+    {
+        // 44 bytes whose data chunk claims 4 GB: the decoder would size its buffer
+        // by the claim and keep it after failing.
+        constexpr std::size_t DATA_AT = 36;
+        scratch.write("huge.wav", withChunkSize(waveOf({{"fmt ", pcmFormat()}, {"data", ""}}), DATA_AT, 0xfffffff0U));
+        ResourceManager &resources = ResourceManager::instance();
+        const long before = peakMemoryKb();
+        int result = 0;
+        kvtest::capture([&] { result = resources.loadSound("huge.wav", "huge"); });
+        EXPECT_EQ(-1, result);
+        EXPECT_LT(peakMemoryKb() - before, 64 * 1024) << "kilobytes taken by the failed load";
+        EXPECT_EQ("Unable to load from file (huge.wav: its data chunk claims more bytes than the file holds)\n",
+                  logged());
+        EXPECT_EQ(0, resources.getSoundCount());
+        ASSERT_EQ(0, resources.loadSound("beep.wav", "beep")) << "the slot is still there";
+    }

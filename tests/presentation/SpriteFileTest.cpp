@@ -10,6 +10,7 @@
 #include <sys/resource.h>
 
 #include <string>
+#include <tuple>
 
 using kv::ResourceManager;
 using kvtest::Captured;
@@ -73,16 +74,19 @@ TEST_F(SpriteFileTest, LineEndsAndWhatMayFollowTheLastRow)
         const char *name;
         std::string content;
         bool loads;
+        const char *error = "";
     };
+    const char *const EXTRA = "Error: Lines after the last frame in file sprite.txt\n";
+    const char *const MALFORMED = "Error: Missing or malformed frame rows in file sprite.txt\n";
     const Case cases[] = {
         {"Windows line ends", "2\r\n3\r\n2\r\n4\r\ngreen\r\nabc\r\ndef\r\nghi\r\njkl\r\n", true},
         {"no line feed after the last row", "2\n3\n2\n4\ngreen\nabc\ndef\nghi\njkl", true},
         {"Windows line ends, none after the last row", "2\r\n3\r\n2\r\n4\r\ngreen\r\nabc\r\ndef\r\nghi\r\njkl", true},
-        {"an empty line after the last row", GOOD + "\n", false},
-        {"an empty Windows line after the last row", GOOD + "\r\n", false},
-        {"another row after the last", GOOD + "mno\n", false},
+        {"an empty line after the last row", GOOD + "\n", false, EXTRA},
+        {"an empty Windows line after the last row", GOOD + "\r\n", false, EXTRA},
+        {"another row after the last", GOOD + "mno\n", false, EXTRA},
         {"a carriage return ending the file keeps its place in the row", "2\n3\n2\n4\ngreen\nabc\ndef\nghi\njkl\r",
-         false},
+         false, MALFORMED},
         {"spaces are characters", "1\n3\n1\n0\nwhite\n   \n", true},
         {"a carriage return inside a row is a character", "1\n3\n1\n0\nwhite\na\rc\n", true},
     };
@@ -93,7 +97,7 @@ TEST_F(SpriteFileTest, LineEndsAndWhatMayFollowTheLastRow)
         const LoadResult loaded = load("sprite.txt", c.name);
         EXPECT_EQ(c.loads ? 0 : -1, loaded.result);
         EXPECT_EQ("OPEN FILE\n", loaded.output.out);
-        EXPECT_EQ("", loaded.output.err);
+        EXPECT_EQ(c.error, loaded.output.err);
         count += c.loads ? 1 : 0;
         EXPECT_EQ(count, ResourceManager::instance().getSpriteCount());
         const kv::Sprite *sprite = ResourceManager::instance().getSprite(c.name);
@@ -173,13 +177,14 @@ TEST_F(SpriteFileTest, HeaderFailuresNameTheLineOnStandardError)
     }
 }
 
-TEST_F(SpriteFileTest, BadRowsFailSilently)
+TEST_F(SpriteFileTest, BadRowsFailNamingTheFile)
 {
     const std::pair<const char *, std::string> cases[] = {
         {"row one short", "1\n3\n2\n0\nred\nabc\nde\n"},
         {"row one long", "1\n3\n2\n0\nred\nabc\ndefg\n"},
         {"rows missing", "2\n3\n2\n0\nred\nabc\ndef\nghi\n"},
         {"no rows at all", "1\n3\n2\n0\nred\n"},
+        {"a long row makes up for a missing one", "1\n3\n2\n0\nred\nabcdefg\n"},
     };
     for (const auto &[name, content] : cases) {
         SCOPED_TRACE(name);
@@ -187,50 +192,87 @@ TEST_F(SpriteFileTest, BadRowsFailSilently)
         const LoadResult loaded = load("rows.txt", name);
         EXPECT_EQ(-1, loaded.result);
         EXPECT_EQ("OPEN FILE\n", loaded.output.out);
-        EXPECT_EQ("", loaded.output.err);
+        EXPECT_EQ("Error: Missing or malformed frame rows in file rows.txt\n", loaded.output.err);
         EXPECT_EQ(0, ResourceManager::instance().getSpriteCount());
     }
+    scratch.write("extra.txt", "1\n1\n1\n0\nred\nx\n\n");
+    const LoadResult extra = load("extra.txt", "extra");
+    EXPECT_EQ(-1, extra.result);
+    EXPECT_EQ("Error: Lines after the last frame in file extra.txt\n", extra.output.err);
 }
 
-TEST_F(SpriteFileTest, GiantHeadersFailWithoutTakingMemory)
+TEST_F(SpriteFileTest, GiantHeadersAreRefusedWithoutTakingMemory)
 {
-    // Each header promises far more than the file holds; nothing may be
-    // allocated for the promise, and numbers beyond int must not overflow.
+    // Each header promises far more than the file holds, or more than any
+    // sprite may have; nothing may be allocated for the promise, and numbers
+    // beyond int must not overflow.
     std::string manyRows;
     for (int i = 0; i < 1000; ++i)
         manyRows += "x\n";
-    const std::pair<const char *, std::string> cases[] = {
-        {"frame count 2000000000", "2000000000\n1\n1\n0\nred\n" + manyRows},
-        {"width 2000000000", "1\n2000000000\n1\n0\nred\nx\n"},
-        {"height 2000000000", "1\n1\n2000000000\n0\nred\n" + manyRows},
-        {"frame count 99999999999", "99999999999\n1\n1\n0\nred\n" + manyRows},
-        {"width 99999999999", "1\n99999999999\n1\n0\nred\nx\n"},
-        {"height 99999999999", "1\n1\n99999999999\n0\nred\n" + manyRows},
-        {"all three 2000000000", "2000000000\n2000000000\n2000000000\n0\nred\nx\n"},
+    const char *const TOO_LARGE = "Error: Sprite too large in file giant.txt\n";
+    const char *const TOO_SHORT = "Error: Missing or malformed frame rows in file giant.txt\n";
+    const std::tuple<const char *, std::string, const char *> cases[] = {
+        {"frame count 2000000000", "2000000000\n1\n1\n0\nred\n" + manyRows, TOO_LARGE},
+        {"width 2000000000", "1\n2000000000\n1\n0\nred\nx\n", TOO_LARGE},
+        {"height 2000000000", "1\n1\n2000000000\n0\nred\n" + manyRows, TOO_LARGE},
+        {"frame count 99999999999", "99999999999\n1\n1\n0\nred\n" + manyRows, TOO_LARGE},
+        {"width 99999999999", "1\n99999999999\n1\n0\nred\nx\n", TOO_LARGE},
+        {"height 99999999999", "1\n1\n99999999999\n0\nred\n" + manyRows, TOO_LARGE},
+        {"all three 2000000000", "2000000000\n2000000000\n2000000000\n0\nred\nx\n", TOO_LARGE},
+        {"one cell over the ceiling", "33554433\n1\n1\n0\nred\n" + manyRows, TOO_LARGE},
+        {"at the ceiling, with a file far too short", "1\n4096\n8192\n0\nred\n" + manyRows, TOO_SHORT},
+        {"one byte short", "2\n1\n1\n0\nred\nx\n", TOO_SHORT},
     };
     const long before = peakMemoryKb();
-    for (const auto &[name, content] : cases) {
+    for (const auto &[name, content, message] : cases) {
         SCOPED_TRACE(name);
         scratch.write("giant.txt", content);
         const LoadResult loaded = load("giant.txt", name);
         EXPECT_EQ(-1, loaded.result);
         EXPECT_EQ("OPEN FILE\n", loaded.output.out);
-        EXPECT_EQ("", loaded.output.err);
+        EXPECT_EQ(message, loaded.output.err);
         EXPECT_EQ(0, ResourceManager::instance().getSpriteCount());
     }
-    EXPECT_LT(peakMemoryKb() - before, 64 * 1024) << "kilobytes taken while loading";
+    EXPECT_LT(peakMemoryKb() - before, 16 * 1024) << "kilobytes taken while loading";
 
     scratch.write("slow.txt", "1\n1\n1\n99999999999\nred\nx\n");
     EXPECT_EQ(0, load("slow.txt", "slow").result) << "a slowdown beyond int is still not below 0";
     EXPECT_GT(ResourceManager::instance().getSprite("slow")->getSlowdown(), 0);
 }
 
-TEST_F(SpriteFileTest, MissingFileSaysSoWithoutALineEnd)
+TEST_F(SpriteFileTest, ManySmallFramesTakeMemoryOfTheFileSize)
+{
+    // Four million one-cell frames: 8 MB of file. Kept one allocation per
+    // frame they took some 40 bytes each, twice over while the table grew.
+    constexpr int FRAMES = 4000000;
+    std::string content = std::to_string(FRAMES) + "\n1\n1\n0\nred\n";
+    content.reserve(content.size() + 2 * FRAMES);
+    for (int i = 0; i < FRAMES; ++i) {
+        content += static_cast<char>('a' + i % 26);
+        content += '\n';
+    }
+    scratch.write("many.txt", content);
+    content = std::string();
+
+    const long before = peakMemoryKb();
+    ASSERT_EQ(0, load("many.txt", "many").result);
+    const long taken = peakMemoryKb() - before;
+    EXPECT_LT(taken, 3 * 8 * 1024) << "kilobytes taken for an 8 MB file";
+
+    const kv::Sprite *sprite = ResourceManager::instance().getSprite("many");
+    ASSERT_NE(nullptr, sprite);
+    EXPECT_EQ(FRAMES, sprite->getFrameCount());
+    EXPECT_EQ("a", sprite->getFrame(0).getCharacters());
+    EXPECT_EQ("b", sprite->getFrame(27).getCharacters());
+    EXPECT_EQ(std::string(1, static_cast<char>('a' + (FRAMES - 1) % 26)), sprite->getFrame(FRAMES - 1).getCharacters());
+}
+
+TEST_F(SpriteFileTest, MissingFileSaysSoWithoutALineEndAndNamesItOnStandardError)
 {
     const LoadResult loaded = load("no-such-file.txt", "none");
     EXPECT_EQ(-1, loaded.result);
     EXPECT_EQ("FAILED TO OPEN FILE", loaded.output.out);
-    EXPECT_EQ("", loaded.output.err);
+    EXPECT_EQ("Error: Unable to open file no-such-file.txt\n", loaded.output.err);
     EXPECT_EQ(0, ResourceManager::instance().getSpriteCount());
 }
 
@@ -241,11 +283,11 @@ TEST_F(SpriteFileTest, FiveHundredSpritesFillTheTable)
         ASSERT_EQ(0, load("dot.txt", "dot" + std::to_string(i)).result) << i;
     EXPECT_EQ(500, ResourceManager::instance().getSpriteCount());
 
-    // The 501st is refused before the file is even opened: a missing file says nothing.
+    // The 501st is refused before the file is even opened: a missing file says only that the table is full.
     const LoadResult refused = load("no-such-file.txt", "dot500");
     EXPECT_EQ(-1, refused.result);
     EXPECT_EQ("", refused.output.out);
-    EXPECT_EQ("", refused.output.err);
+    EXPECT_EQ("Error: Sprite table full, not loading file no-such-file.txt\n", refused.output.err);
     EXPECT_EQ(500, ResourceManager::instance().getSpriteCount());
     EXPECT_NE(nullptr, ResourceManager::instance().getSprite("dot499"));
     EXPECT_EQ(nullptr, ResourceManager::instance().getSprite("dot500"));

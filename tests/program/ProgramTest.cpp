@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cctype>
 #include <cmath>
+#include <csignal>
 #include <cstdio>
 #include <memory>
 #include <ostream>
@@ -53,6 +54,14 @@ int occurrences(const std::string &text, const std::string &part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++n;
     return n;
+}
+
+/// The log ends with the shut-down line.
+void expectShutDownLine(const std::string &log)
+{
+    const std::string lastLine = "LogManager shutting down.\n";
+    ASSERT_GE(log.size(), lastLine.size()) << log;
+    EXPECT_EQ(lastLine, log.substr(log.size() - lastLine.size())) << log;
 }
 
 /// Messages the program only prints when a resource of its run directory is missing or bad.
@@ -221,7 +230,8 @@ TEST_P(ProgramWithoutFile, ReportsItAndStillPlays)
 
 INSTANTIATE_TEST_SUITE_P(
     MissingFiles, ProgramWithoutFile,
-    ::testing::Values(MissingFile{"bat.txt", "FAILED TO OPEN FILE", false, true},
+    ::testing::Values(MissingFile{"background.txt", "FAILED TO OPEN FILE", false, true},
+                      MissingFile{"explosion-spr.txt", "Error: Unable to open file explosion-spr.txt\n", true, true},
                       MissingFile{"menu-music.wav", "Error: Could not load music from menu-music.wav", true, true},
                       MissingFile{"kv-font.ttf", "Error! Unable to load font 'kv-font.ttf'.", false, false}),
     [](const ::testing::TestParamInfo<MissingFile> &info) {
@@ -246,21 +256,92 @@ TEST_F(ProgramTest, PlaysWithoutALogFile)
     EXPECT_NE(std::string::npos, program->errors().find("Log file is not open!\n"));
 }
 
-TEST_F(ProgramTest, RunsEmptyFramesWithoutADisplayUntilInterrupted)
+TEST_F(ProgramTest, EndsWithAMessageWhenNoWindowCanBeOpened)
 {
     dir.linkRunFiles();
     RunOptions noDisplay;
     noDisplay.display = false;
-    ProgramRunner &run = launch(noDisplay);
-    ASSERT_TRUE(run.waitForOutput("Error! Unable to allocate renderwindow\n", WINDOW_TIMEOUT_MS));
-    // The game loop goes on without a window: the program must not end by itself.
-    EXPECT_EQ(ProgramRunner::NOT_EXITED, run.waitForExit(TWO_DOZEN_FRAMES_MS));
+    RunOptions noServer;
+    noServer.environment = {"DISPLAY=:9876"};
+    for (const RunOptions &options : {noDisplay, noServer}) {
+        SCOPED_TRACE(options.display ? "DISPLAY names no server" : "DISPLAY unset");
+        std::remove((dir.path() + "/kavrin.log").c_str());
+        ProgramRunner &run = launch(options);
+        // Without a window there is no way to play or to quit: the program must not go on invisibly.
+        EXPECT_EQ(1, run.waitForExit(EXIT_TIMEOUT_MS));
+        EXPECT_NE(std::string::npos, run.output().find("Error! Unable to allocate renderwindow\n"));
+        EXPECT_NE(std::string::npos, run.errors().find("Error: Kavrin cannot open its window"));
+        EXPECT_EQ(std::string::npos, run.output().find("GameStarted"));
+        EXPECT_EQ("LogManager started.\nLogManager shutting down.\n", dir.read("kavrin.log"));
+    }
+}
 
-    ASSERT_TRUE(run.interrupt());
-    EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
-    EXPECT_NE(std::string::npos, run.output().find("GameStarted"));
+TEST_F(ProgramTest, MissingEssentialSpritesAreAllNamedAndTheGameDoesNotStart)
+{
+    dir.linkRunFiles();
+    for (const char *name : {"checkpoint.txt", "ground.txt"})
+        ASSERT_EQ(0, unlink((dir.path() + "/" + name).c_str()));
+    ProgramRunner &run = launch();
+    EXPECT_EQ(1, run.waitForExit(EXIT_TIMEOUT_MS));
+    EXPECT_NE(std::string::npos,
+              run.errors().find("Error: Kavrin cannot be played without the sprite file checkpoint.txt\n"));
+    EXPECT_NE(std::string::npos,
+              run.errors().find("Error: Kavrin cannot be played without the sprite file ground.txt\n"));
+    EXPECT_EQ(std::string::npos, run.errors().find("ledge.txt"));
+    EXPECT_EQ(std::string::npos, run.output().find("GameStarted"));
+    expectShutDownLine(dir.read("kavrin.log"));
+}
+
+TEST_F(ProgramTest, HangUpEndsTheGameLikeAnInterrupt)
+{
+    dir.linkRunFiles();
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    ASSERT_TRUE(program->waitForScreen(showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
+    ASSERT_TRUE(program->signal(SIGHUP));
+    EXPECT_EQ(0, program->waitForExit(EXIT_TIMEOUT_MS));
+    EXPECT_EQ("LogManager started.\nLogManager shutting down.\n", dir.read("kavrin.log"));
+}
+
+TEST_F(ProgramTest, AKilledRunStillLeavesTheLogsFirstLineOnDisk)
+{
+    dir.linkRunFiles();
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    ASSERT_TRUE(program->waitForScreen(showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
+    ASSERT_TRUE(program->signal(SIGKILL));
+    EXPECT_EQ(128 + SIGKILL, program->waitForExit(EXIT_TIMEOUT_MS));
+    EXPECT_EQ("LogManager started.\n", dir.read("kavrin.log"));
+}
+
+TEST_F(ProgramTest, LosingTheXServerEndsWithAMessageAndTheShutDownLine)
+{
+    dir.linkRunFiles();
+    kvtest::PrivateXServer server;
+    const std::string display = server.start();
+    ASSERT_FALSE(display.empty()) << "no Xvfb";
+    RunOptions own;
+    own.environment = {"DISPLAY=" + display};
+    ProgramRunner &run = launch(own);
+    // Sprites load once the window is open, and their lines are flushed at once.
+    ASSERT_TRUE(run.waitForOutput("OPEN FILE\n", WINDOW_TIMEOUT_MS)) << run.describe();
+
+    server.stop();
+    EXPECT_EQ(1, run.waitForExit(EXIT_TIMEOUT_MS));
+    EXPECT_NE(std::string::npos, run.errors().find("Error! Lost the connection to the X display; the game ends.\n"));
     const std::string log = dir.read("kavrin.log");
-    EXPECT_EQ("LogManager started.\nLogManager shutting down.\n", log);
+    EXPECT_NE(std::string::npos, log.find("Lost the connection to the X display.\n")) << log;
+    expectShutDownLine(log);
+}
+
+TEST_F(ProgramTest, ALogThatCannotBeWrittenIsReportedOnce)
+{
+    dir.linkRunFiles();
+    ASSERT_EQ(0, symlink("/dev/full", (dir.path() + "/kavrin.log").c_str()));
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    ASSERT_NO_FATAL_FAILURE(playFromStartScreen());
+    ASSERT_NO_FATAL_FAILURE(giveUp());
+    EXPECT_EQ(1,
+              occurrences(program->errors(), "Error: Unable to write log file kavrin.log: No space left on device\n"))
+        << program->errors();
 }
 
 TEST_F(ProgramTest, InterruptDuringPlayShutsDownCleanly)
@@ -272,10 +353,7 @@ TEST_F(ProgramTest, InterruptDuringPlayShutsDownCleanly)
 
     ASSERT_TRUE(run.interrupt());
     EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
-    const std::string log = dir.read("kavrin.log");
-    const std::string lastLine = "LogManager shutting down.\n";
-    ASSERT_GE(log.size(), lastLine.size()) << log;
-    EXPECT_EQ(lastLine, log.substr(log.size() - lastLine.size())) << log;
+    expectShutDownLine(dir.read("kavrin.log"));
 }
 
 } // namespace

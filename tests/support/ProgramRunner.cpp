@@ -61,63 +61,6 @@ std::string readFile(const std::string &path)
     return text.str();
 }
 
-/// A private X server for a test process started without a display.
-class PrivateXServer {
-public:
-    ~PrivateXServer()
-    {
-        if (pid > 0) {
-            kill(pid, SIGTERM);
-            waitpid(pid, nullptr, 0);
-        }
-    }
-
-    std::string start()
-    {
-        int fds[2];
-        if (pipe(fds) != 0)
-            return "";
-        const std::string fdText = std::to_string(fds[1]);
-        pid = fork();
-        if (pid == 0) {
-            prctl(PR_SET_PDEATHSIG, SIGTERM);
-            close(fds[0]);
-            const int null = open("/dev/null", O_RDWR);
-            dup2(null, 0);
-            dup2(null, 1);
-            dup2(null, 2);
-            execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1600x24", "-nolisten", "tcp",
-                   static_cast<char *>(nullptr));
-            _exit(127);
-        }
-        close(fds[1]);
-        if (pid < 0) {
-            close(fds[0]);
-            return "";
-        }
-        std::string number;
-        pollfd reader{fds[0], POLLIN, 0};
-        const Deadline deadline = deadlineIn(10000);
-        while (!passed(deadline) && poll(&reader, 1, 100) >= 0) {
-            char buffer[16];
-            if (!(reader.revents & (POLLIN | POLLHUP)))
-                continue;
-            const ssize_t n = read(fds[0], buffer, sizeof buffer);
-            if (n <= 0)
-                break;
-            number.append(buffer, static_cast<size_t>(n));
-            if (number.find('\n') != std::string::npos)
-                break;
-        }
-        close(fds[0]);
-        number.erase(std::remove(number.begin(), number.end(), '\n'), number.end());
-        return number.empty() ? "" : ":" + number;
-    }
-
-private:
-    pid_t pid = -1;
-};
-
 /// Reads one colour channel of a pixel value through its mask, as 0 to 255.
 class Channel {
 public:
@@ -352,6 +295,59 @@ bool Screenshot::savePng(const std::string &path) const
     }
     return kvtest::sfml::imageFromPixels(static_cast<unsigned>(w), static_cast<unsigned>(h), rgba.data())
         .saveToFile(path);
+}
+
+PrivateXServer::~PrivateXServer() { stop(); }
+
+void PrivateXServer::stop()
+{
+    if (pid > 0) {
+        kill(pid, SIGTERM);
+        waitpid(pid, nullptr, 0);
+        pid = -1;
+    }
+}
+
+std::string PrivateXServer::start()
+{
+    int fds[2];
+    if (pipe(fds) != 0)
+        return "";
+    const std::string fdText = std::to_string(fds[1]);
+    pid = fork();
+    if (pid == 0) {
+        prctl(PR_SET_PDEATHSIG, SIGTERM);
+        close(fds[0]);
+        const int null = open("/dev/null", O_RDWR);
+        dup2(null, 0);
+        dup2(null, 1);
+        dup2(null, 2);
+        execlp("Xvfb", "Xvfb", "-displayfd", fdText.c_str(), "-screen", "0", "1280x1600x24", "-nolisten", "tcp",
+               static_cast<char *>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    if (pid < 0) {
+        close(fds[0]);
+        return "";
+    }
+    std::string number;
+    pollfd reader{fds[0], POLLIN, 0};
+    const Deadline deadline = deadlineIn(10000);
+    while (!passed(deadline) && poll(&reader, 1, 100) >= 0) {
+        char buffer[16];
+        if (!(reader.revents & (POLLIN | POLLHUP)))
+            continue;
+        const ssize_t n = read(fds[0], buffer, sizeof buffer);
+        if (n <= 0)
+            break;
+        number.append(buffer, static_cast<size_t>(n));
+        if (number.find('\n') != std::string::npos)
+            break;
+    }
+    close(fds[0]);
+    number.erase(std::remove(number.begin(), number.end(), '\n'), number.end());
+    return number.empty() ? "" : ":" + number;
 }
 
 std::string testDisplay()
@@ -599,7 +595,9 @@ int ProgramRunner::waitForExit(int timeoutMs)
     return exitStatus;
 }
 
-bool ProgramRunner::interrupt() { return running() && kill(child, SIGINT) == 0; }
+bool ProgramRunner::interrupt() { return signal(SIGINT); }
+
+bool ProgramRunner::signal(int number) { return running() && kill(child, number) == 0; }
 
 std::string ProgramRunner::output() const { return readFile(captureDir + "/stdout.txt"); }
 

@@ -58,6 +58,23 @@ private:
     std::vector<Rgb> pixels;
 };
 
+/// An X server of the test's own (Xvfb), stopped with the object or before.
+class PrivateXServer {
+public:
+    PrivateXServer() = default;
+    ~PrivateXServer();
+    PrivateXServer(const PrivateXServer &) = delete;
+    PrivateXServer &operator=(const PrivateXServer &) = delete;
+
+    /// Starts the server: its display name (":5"), or empty when it cannot start.
+    std::string start();
+    /// Ends the server and waits for it: every client loses its connection.
+    void stop();
+
+private:
+    pid_t pid = -1;
+};
+
 /// The X display the tests use: $DISPLAY when set, otherwise a private Xvfb
 /// started on first use and stopped when the test process ends. Empty when
 /// none can be had.
@@ -124,6 +141,8 @@ public:
     int waitForExit(int timeoutMs);
     /// Sends SIGINT.
     bool interrupt();
+    /// Sends the signal; false when the program has already ended.
+    bool signal(int number);
 
     /// What the program wrote to its standard output and error streams so far.
     std::string output() const;
