@@ -39,8 +39,6 @@ public:
 private:
     GameManager();
 
-    void sendStepToAll();
-
     bool finished = false;
     int frameTime = 33;
     int stepCount = 0;

@@ -35,7 +35,7 @@ private:
     void closeFile();
 
     bool autoFlush = false;
-    std::FILE *file = nullptr;
+    std::FILE *file = nullptr; ///< Owning: closed by stop().
 };
 
 } // namespace kv
