@@ -22,9 +22,9 @@ Bar::Bar()
     std::cout << getAnimation().getSlowdownCount();
     setType("Bar");
     setPosition(kv::Vector(7.0f, kv::WorldManager::instance().getBoundary().height / 2));
-    // Never removed by the bar: the world frees it when it stops.
-    reticle = new Reticle;
-    reticle->draw();
+    auto *ownReticle = new Reticle;
+    reticle = kv::ObjectRef(ownReticle);
+    ownReticle->draw();
 }
 
 Bar::~Bar() { std::cout << "Should be deleted"; }
@@ -89,9 +89,9 @@ void Bar::step()
     setVelocity(kv::Vector(vx, vy));
 }
 
-void Bar::findHero() { hero = dynamic_cast<Hero *>(lastObjectOfType("Hero")); }
+void Bar::findHero() { hero = kv::ObjectRef(lastObjectOfType("Hero")); }
 
-const Hero *Bar::liveHero() const { return Hero::isAlive(hero) ? hero : nullptr; }
+const Hero *Bar::liveHero() const { return hero.getAs<Hero>(); }
 
 void Bar::growCharge()
 {
