@@ -22,9 +22,7 @@ Bar::Bar()
     std::cout << getAnimation().getSlowdownCount();
     setType("Bar");
     setPosition(kv::Vector(7.0f, kv::WorldManager::instance().getBoundary().height / 2));
-    auto *ownReticle = new Reticle;
-    reticle = kv::ObjectRef(ownReticle);
-    ownReticle->draw();
+    reticle = Reticle::makeForOwner();
 }
 
 Bar::~Bar() { std::cout << "Should be deleted"; }

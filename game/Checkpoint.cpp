@@ -19,7 +19,7 @@ const char *const KEPT_TYPES[] = {"Checkpoint", "Wall", "Hero", "ViewObject", "B
 
 } // namespace
 
-Checkpoint::Checkpoint(Hero *target, LevelBuilder builder) : hero(target), buildLevel(builder)
+Checkpoint::Checkpoint(Hero *target, LevelBuilder builder) : hero(target), levelBuilder(builder)
 {
     setType("Checkpoint");
     setSprite("checkpoint");
@@ -63,8 +63,8 @@ void Checkpoint::nextLevel()
     level = level + 1;
     log.log("nextLevel %i", level);
     clearLevel();
-    if (buildLevel)
-        buildLevel(level, hero.getAs<Hero>());
+    if (levelBuilder)
+        levelBuilder(level, hero.getAs<Hero>());
 }
 
 void Checkpoint::clearLevel()

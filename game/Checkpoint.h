@@ -37,7 +37,7 @@ private:
 
     int level = 1;
     kv::ObjectRef hero;
-    LevelBuilder buildLevel;
+    LevelBuilder levelBuilder;
 };
 
 #endif

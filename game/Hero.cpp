@@ -55,9 +55,7 @@ Hero::Hero()
     std::cout << getAnimation().getSlowdownCount();
     setType("Hero");
     setPosition(kv::Vector(7.0f, kv::WorldManager::instance().getBoundary().height / 2));
-    auto *ownReticle = new Reticle;
-    reticle = kv::ObjectRef(ownReticle);
-    ownReticle->draw();
+    reticle = Reticle::makeForOwner();
 }
 
 Hero::~Hero()
