@@ -3,56 +3,16 @@
 #include "Checkpoint.h"
 #include "GameSetup.h"
 #include "GameStart.h"
+#include "RunFilesDir.h"
 
 #include "GameManager.h"
 #include "LogManager.h"
 #include "WorldManager.h"
 
 #include <cstdlib>
-#include <dirent.h>
 #include <iostream>
-#include <string>
-#include <unistd.h>
-#include <vector>
 
 namespace {
-
-class RunFilesDir {
-public:
-    bool enter()
-    {
-        char pattern[] = "/tmp/kv-bench-XXXXXX";
-        const char *made = mkdtemp(pattern);
-        if (!made || chdir(made) != 0)
-            return false;
-        dir = made;
-        DIR *run = opendir(KV_RUN_DIR);
-        if (!run)
-            return false;
-        while (dirent *entry = readdir(run)) {
-            const std::string name = entry->d_name;
-            if (name != "." && name != ".." && name != kv::LOG_FILE_NAME
-                && symlink((std::string(KV_RUN_DIR) + "/" + name).c_str(), name.c_str()) == 0)
-                links.push_back(name);
-        }
-        closedir(run);
-        return true;
-    }
-
-    ~RunFilesDir()
-    {
-        if (dir.empty())
-            return;
-        for (const std::string &name : links)
-            unlink((dir + "/" + name).c_str());
-        unlink((dir + "/" + kv::LOG_FILE_NAME).c_str());
-        rmdir(dir.c_str());
-    }
-
-private:
-    std::string dir;
-    std::vector<std::string> links;
-};
 
 constexpr int FRAMES_PER_LEVEL = 300;
 
@@ -62,7 +22,7 @@ void buildLevelFour()
     kv::WorldManager &world = kv::WorldManager::instance();
     world.stop();
     (void)world.start();
-    world.setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
+    setWorldBoundary();
     GameStart *start = new GameStart;
     start->startGame();
     Checkpoint *checkpoint = nullptr;
@@ -79,8 +39,8 @@ void buildLevelFour()
 
 bool enterRunFilesDir()
 {
-    static RunFilesDir runFiles;
-    static const bool entered = runFiles.enter();
+    static kvrun::RunFilesDir runFiles("kv-bench");
+    static const bool entered = runFiles.ready() && runFiles.linkRunFiles() == 0;
     return entered;
 }
 

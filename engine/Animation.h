@@ -31,7 +31,7 @@ public:
     int draw(Vector position);
 
 private:
-    const Sprite *sprite = nullptr;
+    const Sprite *sprite = nullptr; ///< Non-owning: the resource manager's.
     int index = 0;
     int slowdownCount = 0;
 };

@@ -95,7 +95,7 @@ private:
     void queueQuad(const sf::Texture &texture, const Corners &area, const Corners &texels, const sf::Color &color);
 
     struct Batch {
-        const sf::Texture *texture;
+        const sf::Texture *texture; ///< Non-owning: the font's.
         std::size_t first;
         std::size_t count;
     };

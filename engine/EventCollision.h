@@ -29,8 +29,8 @@ public:
 
 private:
     Vector position;
-    Object *movingObject = nullptr;
-    Object *otherObject = nullptr;
+    Object *movingObject = nullptr; ///< Non-owning: the world owns every object.
+    Object *otherObject = nullptr;  ///< Non-owning: likewise.
 };
 
 } // namespace kv

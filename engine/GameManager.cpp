@@ -5,8 +5,6 @@
 #include "EventStep.h"
 #include "InputManager.h"
 #include "LogManager.h"
-#include "Object.h"
-#include "ObjectList.h"
 #include "Platform.h"
 #include "WorldManager.h"
 
@@ -83,7 +81,7 @@ void GameManager::run()
 void GameManager::runFrame()
 {
     ++stepCount;
-    sendStepToAll();
+    WorldManager::instance().broadcast(EventStep(stepCount));
     InputManager::instance().pollInput();
     WorldManager::instance().update();
     WorldManager::instance().draw();
@@ -98,14 +96,6 @@ int GameManager::sleepTimeAfter(int elapsedMs) const
     if (sleep < 0)
         return 0;
     return sleep > frameTime ? frameTime : sleep;
-}
-
-void GameManager::sendStepToAll()
-{
-    const EventStep step(stepCount);
-    const ObjectList objects = WorldManager::instance().getAllObjects();
-    for (int i = 0; i < objects.getCount(); ++i)
-        objects.at(i)->handleEvent(&step);
 }
 
 void GameManager::setFinished(bool value) { finished = value; }

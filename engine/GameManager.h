@@ -45,8 +45,6 @@ public:
 private:
     GameManager();
 
-    void sendStepToAll();
-
     bool finished = false;
     int frameTime = 33;
     int stepCount = 0;

@@ -1,9 +1,8 @@
 #include "InputManager.h"
 
 #include "DisplayManager.h"
+#include "EventKeyboard.h"
 #include "EventMouse.h"
-#include "Object.h"
-#include "ObjectList.h"
 #include "SfmlCompat.h"
 #include "WorldManager.h"
 
@@ -148,12 +147,12 @@ void InputManager::deliverInjected()
             EventKeyboard keyboard;
             keyboard.setKey(entry.key);
             keyboard.setKeyAction(entry.keyAction);
-            sendToAll(keyboard);
+            WorldManager::instance().broadcast(keyboard);
         } else {
             EventMouse mouse;
             mouse.setMouseAction(entry.mouseAction);
             mouse.setMousePosition(entry.position);
-            sendToAll(mouse);
+            WorldManager::instance().broadcast(mouse);
         }
     }
 }
@@ -175,7 +174,7 @@ void InputManager::pollInput()
             keyboard.setKey(mapKey(event.keyCode, shift));
             keyboard.setKeyAction(event.kind == sfml::WindowEvent::Kind::KeyPressed ? KeyAction::Pressed
                                                                                     : KeyAction::Released);
-            sendToAll(keyboard);
+            WorldManager::instance().broadcast(keyboard);
             break;
         }
         case sfml::WindowEvent::Kind::MouseMoved:
@@ -184,20 +183,13 @@ void InputManager::pollInput()
             mouse.setMouseAction(event.kind == sfml::WindowEvent::Kind::MouseMoved ? MouseAction::Moved
                                                                                    : MouseAction::Clicked);
             mouse.setMousePosition(pointerInPicture(*window, event.x, event.y));
-            sendToAll(mouse);
+            WorldManager::instance().broadcast(mouse);
             break;
         }
         case sfml::WindowEvent::Kind::Resized: DisplayManager::instance().fitViewToWindow(); break;
         case sfml::WindowEvent::Kind::Other: break;
         }
     }
-}
-
-void InputManager::sendToAll(const Event &event)
-{
-    const ObjectList objects = WorldManager::instance().getAllObjects();
-    for (int i = 0; i < objects.getCount(); ++i)
-        objects.at(i)->handleEvent(&event);
 }
 
 } // namespace kv

@@ -45,7 +45,6 @@ private:
     InputManager();
 
     void deliverInjected();
-    static void sendToAll(const Event &event);
 
     struct Injected {
         bool isKey;

@@ -41,7 +41,7 @@ private:
 
     bool autoFlush = false;
     bool writeFailureReported = false;
-    std::FILE *file = nullptr;
+    std::FILE *file = nullptr; ///< Owning: closed by stop().
 };
 
 } // namespace kv

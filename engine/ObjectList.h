@@ -38,7 +38,7 @@ public:
 
 private:
     int count;
-    Object *items[OBJECT_LIST_CAPACITY];
+    Object *items[OBJECT_LIST_CAPACITY]; ///< Non-owning: the world owns every object.
 };
 
 } // namespace kv

@@ -24,7 +24,7 @@ public:
     Object *current() const;
 
 private:
-    const ObjectList *list;
+    const ObjectList *list; ///< Non-owning: the list outlives the iterator.
     int index = 0;
 };
 

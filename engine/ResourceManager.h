@@ -63,7 +63,7 @@ private:
 
     void deleteSprites();
 
-    Sprite *sprites[MAX_SPRITES];
+    Sprite *sprites[MAX_SPRITES]; ///< Owning: freed by the destructor.
     int spriteCount = 0;
     Sound sounds[MAX_SOUNDS];
     int soundCount = 0;

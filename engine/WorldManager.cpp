@@ -110,6 +110,14 @@ bool WorldManager::isDetached(const Object *object) const
 
 ObjectList WorldManager::getAllObjects() const { return allObjects; }
 
+void WorldManager::broadcast(const Event &event) const
+{
+    // A copy: handlers create, remove and delete objects while it runs.
+    const ObjectList objects = allObjects;
+    for (int i = 0; i < objects.getCount(); ++i)
+        objects.at(i)->handleEvent(&event);
+}
+
 void WorldManager::markForDeletion(Object *object)
 {
     if (!marked.contains(object))
@@ -213,7 +221,12 @@ int WorldManager::moveObject(Object *object, Vector where) { return moveObjectAt
 
 int WorldManager::moveObjectAt(Object *object, Vector where, int indexHint)
 {
+    const Vector before = object->getPosition();
     if (object->getSolidness() != Solidness::Intangible && !resolveCollisions(object, where))
+        return -1;
+    // A collision handler that placed the object itself (a hero sent back to
+    // its start on losing a life) has the last word: the move is dropped.
+    if (object->getPosition() != before)
         return -1;
 
     const Box oldBox = worldBoxAt(object, object->getPosition());

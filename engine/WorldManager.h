@@ -10,6 +10,7 @@
 
 namespace kv {
 
+class Event;
 class Object;
 
 /// Holds every object: deletes the marked ones, moves all by their velocity with
@@ -45,6 +46,10 @@ public:
     /// A copy of the list of all objects, in registration order.
     [[nodiscard]] ObjectList getAllObjects() const;
 
+    /// Hands the event to every object of a copy of the list, in list order:
+    /// objects created meanwhile miss it, objects taken out meanwhile still get it.
+    void broadcast(const Event &event) const;
+
     /// Queues an object for deletion at the next update; marking twice is harmless.
     void markForDeletion(Object *object);
 
@@ -57,7 +62,8 @@ public:
     /// The objects, other than object and never intangible, that object would overlap at where.
     [[nodiscard]] ObjectList getCollisions(const Object *object, Vector where) const;
 
-    /// Moves object to where with collisions: 0 when moved, -1 when a solid refused it.
+    /// Moves object to where with collisions: 0 when moved, -1 when a solid
+    /// refused it or a collision handler placed the object elsewhere.
     [[nodiscard]] int moveObject(Object *object, Vector where);
 
     /// Told by an object whenever its position, box or solidness changes, so
@@ -77,8 +83,8 @@ private:
     /// What a collision query needs of a registered object, kept side by side
     /// for all of them: a query tests every object of the world.
     struct Placement {
-        Object *object;
-        Box box; ///< the world box at the object's position
+        Object *object; ///< Non-owning: the world's list holds it.
+        Box box;        ///< the world box at the object's position
         bool tangible;
     };
 
@@ -102,7 +108,7 @@ private:
     Box view;
     ObjectList allObjects;
     ObjectList marked;
-    std::vector<Object *> detached;
+    std::vector<Object *> detached; ///< Owning: taken out, freed when marked or at stop().
     /// The placements of allObjects, in the same order, while placementsCurrent.
     mutable std::vector<Placement> placements;
     mutable bool placementsCurrent = false;

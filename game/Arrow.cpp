@@ -1,6 +1,7 @@
 #include "Arrow.h"
 
 #include "Explosion.h"
+#include "Hero.h"
 #include "WorldHelpers.h"
 
 #include "EventCollision.h"
@@ -72,12 +73,9 @@ void Arrow::hit(const kv::EventCollision *event)
 {
     const kv::Object *a = event->getMovingObject();
     const kv::Object *b = event->getOtherObject();
-    if (eitherIsOfType(a, b, "Hero")) {
-        if (boomSound)
-            boomSound->play(false);
-        // The out event costs the hero a life and takes every arrow, this one included.
-        sendToAllObjects(kv::EventOut());
-    }
+    // The out event of a strike takes every arrow, this one included.
+    if (Hero::strikeByArrow(a, b) && boomSound)
+        boomSound->play(false);
     if (eitherIsOfType(a, b, "Wall"))
         kv::WorldManager::instance().markForDeletion(this);
     if (eitherIsOfType(a, b, "Ground"))

@@ -26,7 +26,7 @@ public:
 private:
     void hit(const kv::EventCollision *event);
 
-    kv::Sound *boomSound = nullptr;
+    kv::Sound *boomSound = nullptr; ///< Non-owning: the resource manager's.
     int lifetime = 300;
 };
 

@@ -22,9 +22,7 @@ Bar::Bar()
     std::cout << getAnimation().getSlowdownCount();
     setType("Bar");
     setPosition(kv::Vector(7.0f, kv::WorldManager::instance().getBoundary().height / 2));
-    // Never removed by the bar: the world frees it when it stops.
-    reticle = new Reticle;
-    reticle->draw();
+    reticle = Reticle::makeForOwner();
 }
 
 Bar::~Bar() { std::cout << "Should be deleted"; }
@@ -89,9 +87,9 @@ void Bar::step()
     setVelocity(kv::Vector(vx, vy));
 }
 
-void Bar::findHero() { hero = dynamic_cast<Hero *>(lastObjectOfType("Hero")); }
+void Bar::findHero() { hero = kv::ObjectRef(lastObjectOfType("Hero")); }
 
-const Hero *Bar::liveHero() const { return Hero::isAlive(hero) ? hero : nullptr; }
+const Hero *Bar::liveHero() const { return hero.getAs<Hero>(); }
 
 void Bar::growCharge()
 {

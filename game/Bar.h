@@ -2,11 +2,11 @@
 #define KAVRIN_BAR_H
 
 #include "Object.h"
+#include "ObjectRef.h"
 #include "Vector.h"
 #include "WalkKeys.h"
 
 class Hero;
-class Reticle;
 
 namespace kv {
 class EventKeyboard;
@@ -38,14 +38,15 @@ private:
     /// The hero found at the last step, if it is still alive.
     const Hero *liveHero() const;
 
-    Hero *hero = nullptr;
+    kv::ObjectRef hero;
     WalkKeys walk;
     bool onGround = false;
     bool headBlocked = false;
     float jumpVelocity = 0;
     float charge = 0;
     bool chargeGrowing = false;
-    Reticle *reticle = nullptr;
+    /// Never removed by the bar: the world frees it when it stops.
+    kv::ObjectRef reticle;
 };
 
 #endif

@@ -2,6 +2,7 @@
 #define KAVRIN_CHECKPOINT_H
 
 #include "Object.h"
+#include "ObjectRef.h"
 
 class Hero;
 
@@ -9,9 +10,12 @@ class Hero;
 /// builds the next level; on level 4 it wins the game instead.
 class Checkpoint : public kv::Object {
 public:
+    /// Makes the objects of a level, handing the hero to its skeletons.
+    using LevelBuilder = void (*)(int level, Hero *hero);
+
     /// The hero is put back at each level's start, handed to every skeleton
-    /// and moved by the win, while it lives.
-    explicit Checkpoint(Hero *hero);
+    /// and moved by the win, while it lives. buildLevel makes each new level.
+    Checkpoint(Hero *hero, LevelBuilder buildLevel);
 
     /// 1 for a collision, whoever took part; 0 for anything else.
     int handleEvent(const kv::Event *event) override;
@@ -30,11 +34,10 @@ public:
 
 private:
     void clearLevel();
-    void buildLevel();
-    void buildLevel3Bats();
 
     int level = 1;
-    Hero *hero;
+    kv::ObjectRef hero;
+    LevelBuilder levelBuilder;
 };
 
 #endif

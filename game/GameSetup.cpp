@@ -2,7 +2,10 @@
 
 #include "GameStart.h"
 
+#include "GameManager.h"
+#include "LogManager.h"
 #include "ResourceManager.h"
+#include "WorldManager.h"
 
 namespace {
 
@@ -55,7 +58,23 @@ const Resource RESOURCES[] = {
     {Kind::Music, "menu", "menu-music.wav"},
 };
 
+const kv::Box WORLD_BOUNDARY(kv::Vector(0, 0), 160, 100);
+
 } // namespace
+
+void setWorldBoundary() { kv::WorldManager::instance().setBoundary(WORLD_BOUNDARY); }
+
+int startUp()
+{
+    setWorldBoundary();
+    if (kv::GameManager::instance().start() != 0) {
+        kv::LogManager::instance().log("Error starting game manager!");
+        return -1;
+    }
+    kv::LogManager::instance().setAutoFlush(true);
+    loadResources();
+    return 0;
+}
 
 // A resource that fails to load is reported by the resource manager and is
 // simply absent afterwards; loading goes on.

@@ -20,11 +20,8 @@ public:
     void startGame();
 
 private:
-    void buildHeadsUpDisplay();
-    void buildLevel1();
-
-    kv::Music *menuMusic = nullptr;
-    kv::Music *windMusic = nullptr;
+    kv::Music *menuMusic = nullptr; ///< Non-owning: the resource manager's.
+    kv::Music *windMusic = nullptr; ///< Non-owning: the resource manager's.
 };
 
 #endif

@@ -16,9 +16,7 @@
 #include "ResourceManager.h"
 #include "WorldManager.h"
 
-#include <algorithm>
 #include <iostream>
-#include <vector>
 
 namespace {
 
@@ -41,12 +39,6 @@ constexpr int LATER_HURT_STEPS = 2;
 bool groundLeft = true;
 bool groundRight = true;
 
-std::vector<const Hero *> &liveHeroes()
-{
-    static std::vector<const Hero *> heroes;
-    return heroes;
-}
-
 kv::ObjectList probe(const kv::Object *object, kv::Vector where)
 {
     return kv::WorldManager::instance().getCollisions(object, where);
@@ -56,7 +48,6 @@ kv::ObjectList probe(const kv::Object *object, kv::Vector where)
 
 Hero::Hero()
 {
-    liveHeroes().push_back(this);
     kv::ResourceManager &resources = kv::ResourceManager::instance();
     chargeUpSound = resources.getSound("chargeUp");
     boomSound = resources.getSound("boom");
@@ -64,9 +55,7 @@ Hero::Hero()
     std::cout << getAnimation().getSlowdownCount();
     setType("Hero");
     setPosition(kv::Vector(7.0f, kv::WorldManager::instance().getBoundary().height / 2));
-    reticle = new Reticle;
-    reticleId = reticle->getId();
-    reticle->draw();
+    reticle = Reticle::makeForOwner();
 }
 
 Hero::~Hero()
@@ -89,17 +78,26 @@ Hero::~Hero()
 
     // The reticle may have left the world at a level change; it is still ours
     // to hand back, unless something else (the win) already had it deleted.
-    if (objectExists(reticle, reticleId))
-        world.markForDeletion(reticle);
-
-    std::vector<const Hero *> &heroes = liveHeroes();
-    heroes.erase(std::remove(heroes.begin(), heroes.end(), this), heroes.end());
+    if (kv::Object *ownReticle = reticle.get())
+        world.markForDeletion(ownReticle);
 }
 
-bool Hero::isAlive(const Hero *hero)
+bool Hero::strikeByEnemy(const kv::Object *moving, const kv::Object *other) { return strike(moving, other, true); }
+
+bool Hero::strikeByArrow(const kv::Object *moving, const kv::Object *other) { return strike(moving, other, false); }
+
+bool Hero::strike(const kv::Object *moving, const kv::Object *other, bool spareTheLastLife)
 {
-    const std::vector<const Hero *> &heroes = liveHeroes();
-    return hero && std::find(heroes.begin(), heroes.end(), hero) != heroes.end();
+    const kv::Object *touched = moving->getType() == "Hero" ? moving : other;
+    if (touched->getType() != "Hero")
+        return false;
+    if (spareTheLastLife) {
+        const auto *hero = dynamic_cast<const Hero *>(touched);
+        if (!hero || hero->getLives() <= 0)
+            return false;
+    }
+    kv::WorldManager::instance().broadcast(kv::EventOut());
+    return true;
 }
 
 int Hero::getLives() const { return lives; }
@@ -137,7 +135,7 @@ int Hero::handleOut()
     if (getPosition().y <= OUT_LINE_Y)
         return 0;
     --lives;
-    sendToAllObjects(kv::EventView("LIVES:", -1, true));
+    kv::WorldManager::instance().broadcast(kv::EventView("LIVES:", -1, true));
     if (lives != 0) {
         setPosition(RESPAWN);
         setVelocity(kv::Vector(0, 0));
@@ -295,7 +293,7 @@ void Hero::countScore()
 {
     scoreTimer = scoreTimer - 1;
     if (scoreTimer == 0) {
-        sendToAllObjects(kv::EventView("SCORE:", -1, true));
+        kv::WorldManager::instance().broadcast(kv::EventView("SCORE:", -1, true));
         scoreTimer = SCORE_PERIOD;
     }
 }

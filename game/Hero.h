@@ -2,11 +2,10 @@
 #define KAVRIN_HERO_H
 
 #include "Object.h"
+#include "ObjectRef.h"
 #include "Sound.h"
 #include "Vector.h"
 #include "WalkKeys.h"
-
-class Reticle;
 
 namespace kv {
 class EventCollision;
@@ -31,11 +30,16 @@ public:
     bool isOnGround() const;
     bool isCharging() const;
 
-    /// True while the hero is alive. Objects that keep a hero pointer ask this
-    /// before every use: the hero is destroyed when its lives run out.
-    static bool isAlive(const Hero *hero);
+    /// How a life is lost to an enemy: when either object of the collision is
+    /// a hero (the moving one is looked at first), every object gets an out
+    /// event. That costs the hero a life while it is below the line y = 10,
+    /// and takes every arrow. A mole or skeleton spares a hero with no lives
+    /// left, which is about to go; an arrow does not. True when it struck.
+    static bool strikeByEnemy(const kv::Object *moving, const kv::Object *other);
+    static bool strikeByArrow(const kv::Object *moving, const kv::Object *other);
 
 private:
+    static bool strike(const kv::Object *moving, const kv::Object *other, bool spareTheLastLife);
     int handleOut();
     void handleKey(const kv::EventKeyboard *event);
     void handleCollision(const kv::EventCollision *event);
@@ -76,10 +80,10 @@ private:
     float charge = 0;
     bool chargeGrowing = false;
     float crouchTimer = 0;
-    kv::Sound *chargeUpSound = nullptr;
-    kv::Sound *boomSound = nullptr;
-    Reticle *reticle = nullptr;
-    int reticleId = -1;
+    kv::Sound *chargeUpSound = nullptr; ///< Non-owning: the resource manager's.
+    kv::Sound *boomSound = nullptr;     ///< Non-owning: the resource manager's.
+    /// The hero's own reticle, which may leave the world at a level change.
+    kv::ObjectRef reticle;
 };
 
 #endif

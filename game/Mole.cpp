@@ -1,5 +1,6 @@
 #include "Mole.h"
 
+#include "Hero.h"
 #include "WorldHelpers.h"
 
 #include "EventCollision.h"
@@ -50,7 +51,7 @@ void Mole::collide(const kv::EventCollision *event)
 {
     const kv::Object *a = event->getMovingObject();
     const kv::Object *b = event->getOtherObject();
-    strikeHero(a, b);
+    Hero::strikeByEnemy(a, b);
     if (eitherIsOfType(a, b, "Ground")) {
         walking = true;
         setVelocity(kv::Vector(WALK_SPEED, 0.0f));

@@ -17,6 +17,13 @@ Reticle::Reticle()
     setPosition(kv::Vector(boundary.width / 2, boundary.height / 2));
 }
 
+kv::ObjectRef Reticle::makeForOwner()
+{
+    auto *reticle = new Reticle;
+    reticle->draw();
+    return kv::ObjectRef(reticle);
+}
+
 int Reticle::handleEvent(const kv::Event *event)
 {
     if (event->getType() != kv::MOUSE_EVENT)

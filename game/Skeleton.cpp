@@ -29,7 +29,7 @@ int Skeleton::handleEvent(const kv::Event *event)
     }
     if (event->getType() == kv::COLLISION_EVENT) {
         const auto *collision = static_cast<const kv::EventCollision *>(event);
-        strikeHero(collision->getMovingObject(), collision->getOtherObject());
+        Hero::strikeByEnemy(collision->getMovingObject(), collision->getOtherObject());
         return 1;
     }
     return 0;
@@ -39,15 +39,16 @@ void Skeleton::step()
 {
     countDown(fireCountdown);
     // Once the hero is gone there is nothing to aim at.
-    if (!Hero::isAlive(hero))
+    const kv::Object *target = hero.get();
+    if (!target)
         return;
     const kv::Vector p = getPosition();
-    const kv::Vector target = hero->getPosition();
-    const float dx = p.x - target.x;
-    const float dy = p.y - target.y;
+    const kv::Vector aim = target->getPosition();
+    const float dx = p.x - aim.x;
+    const float dy = p.y - aim.y;
     const float distance = std::sqrt(dx * dx + dy * dy);
     if (distance <= RANGE && fireCountdown <= 0) {
-        new Arrow(p, target);
+        new Arrow(p, aim);
         fireCountdown = fireInterval;
     }
 }

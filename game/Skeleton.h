@@ -2,6 +2,7 @@
 #define KAVRIN_SKELETON_H
 
 #include "Object.h"
+#include "ObjectRef.h"
 
 class Hero;
 
@@ -20,7 +21,7 @@ public:
 private:
     void step();
 
-    Hero *hero;
+    kv::ObjectRef hero;
     int fireInterval = 50;
     int fireCountdown = 50;
 };

@@ -33,6 +33,7 @@
 
 #include "InputScript.h"
 #include "PlayScripts.h"
+#include "RunFilesDir.h"
 
 #include "GameSetup.h"
 #include "Hero.h"
@@ -46,7 +47,6 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <dirent.h>
 #include <map>
 #include <random>
 #include <string>
@@ -67,51 +67,18 @@ FILE *out = stdout; // the game's own diagnostics go to /dev/null
 
 // --- The game, headless ------------------------------------------------------
 
-void removeWorkDir(const std::string &workDir)
+// Everything is loaded and the log is open before the directory goes, so
+// nothing is left behind, even when the search is stopped.
+bool startGame()
 {
-    DIR *dir = opendir(workDir.c_str());
-    if (!dir)
-        return;
-    while (dirent *entry = readdir(dir)) {
-        const std::string name = entry->d_name;
-        if (name != "." && name != "..")
-            unlink((workDir + "/" + name).c_str());
-    }
-    closedir(dir);
-    rmdir(workDir.c_str());
-}
-
-bool startGame(std::string &workDir)
-{
-    char pattern[] = "/tmp/kv-solve-XXXXXX";
-    if (!mkdtemp(pattern))
-        return false;
-    workDir = pattern;
-    DIR *run = opendir(KV_RUN_DIR);
-    if (!run)
-        return false;
-    while (dirent *entry = readdir(run)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == "kavrin.log" || name.size() < 4)
-            continue;
-        if (name.compare(name.size() - 4, 4, ".wav") == 0)
-            continue;
-        const std::string from = std::string(KV_RUN_DIR) + "/" + name;
-        if (symlink(from.c_str(), (workDir + "/" + name).c_str()) != 0)
-            return false;
-    }
-    closedir(run);
-    if (chdir(workDir.c_str()) != 0)
+    static kvrun::RunFilesDir workDir("kv-solve");
+    if (!workDir.ready() || workDir.linkRunFiles(false) != 0)
         return false;
     unsetenv("DISPLAY");
     setenv("ALSOFT_DRIVERS", "null", 1);
-    kv::WorldManager::instance().setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
-    if (kv::GameManager::instance().start() != 0)
+    if (startUp() != 0)
         return false;
-    loadResources();
-    // Everything is loaded and the log is open: nothing is left behind, even
-    // when the search is stopped.
-    removeWorkDir(workDir);
+    workDir.remove();
     populateWorld();
     return true;
 }
@@ -907,11 +874,8 @@ int main(int argc, char **argv)
     if (!out || !std::freopen("/dev/null", "w", stdout))
         return 1;
 
-    std::string workDir;
-    if (!startGame(workDir)) {
-        std::fprintf(stderr, "kv-solve: cannot start the game in %s\n", workDir.c_str());
-        if (!workDir.empty())
-            removeWorkDir(workDir);
+    if (!startGame()) {
+        std::fprintf(stderr, "kv-solve: cannot start the game in a scratch directory\n");
         return 1;
     }
     const std::vector<Stage> &plan = planOf(options);

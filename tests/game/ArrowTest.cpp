@@ -185,6 +185,24 @@ TEST_F(HeroOnGround, OneArrowStrikingTheHeroCostsALifeAndTakesEveryArrowWithIt)
     EXPECT_EQ(blasts, last);
 }
 
+// The hero moves first and is sent back to its start by the strike; the arrow's
+// own move that follows must not find it again where it was going.
+TEST(ArrowStrike, AnArrowFiredInsideAMovingHeroCostsOneLife)
+{
+    GameHarness game;
+    Hero *hero = game.addHero(kv::Vector(70, 40));
+    game.frame(3);
+    ASSERT_GT(hero->getVelocity().y, 0.0f);
+    const kv::Vector p = hero->getPosition();
+    new Arrow(kv::Vector(p.x - 3, p.y), kv::Vector(p.x + 30, p.y));
+    game.frame();
+    EXPECT_EQ(hero->getLives(), 2);
+    EXPECT_EQ(hero->getPosition(), kv::Vector(70, 70));
+    game.frame();
+    EXPECT_EQ(countOfType("Arrow"), 0);
+    EXPECT_EQ(hero->getLives(), 2);
+}
+
 TEST_F(HeroOnGround, AnIntangibleHeroIsNeverHit)
 {
     hero->setSolidness(kv::Solidness::Intangible);

@@ -204,6 +204,7 @@ TEST_P(SkeletonAfterTheHero, NeitherAimsNorFiresOnceTheHeroIsDestroyed)
     Hero *hero = game.addHero(kv::Vector(70, 75));
     game.frame(20);
     Skeleton *skeleton = spawn<Skeleton>(kv::Vector(70, 50), hero);
+    const kv::ObjectRef heroRef(hero);
     game.frame(10);
     if (GetParam().byQ) {
         game.press(KeyCode::Q);
@@ -216,7 +217,7 @@ TEST_P(SkeletonAfterTheHero, NeitherAimsNorFiresOnceTheHeroIsDestroyed)
     }
     game.frame();
     ASSERT_EQ(findObject<Hero>(), nullptr);
-    ASSERT_FALSE(Hero::isAlive(hero));
+    ASSERT_FALSE(heroRef.isValid());
     for (int i = 0; i < 200; ++i) {
         game.frame();
         ASSERT_EQ(countOfType("Arrow"), 0) << i;

@@ -390,11 +390,11 @@ TEST_F(LevelOneHero, TheThirdLifeLostEndsInTheGameOverScreenAndTheFinishedFlag)
     hero->setPosition(kv::Vector(30, 40));
     kv::EventOut out;
     for (int i = 0; i < 2; ++i)
-        sendToAllObjects(out);
+        kv::WorldManager::instance().broadcast(out);
     EXPECT_EQ(hero->getLives(), 1);
     EXPECT_EQ(viewValue("LIVES:"), 1);
     hero->setPosition(kv::Vector(30, 40));
-    sendToAllObjects(out);
+    kv::WorldManager::instance().broadcast(out);
     EXPECT_EQ(hero->getLives(), 0);
     EXPECT_EQ(viewValue("LIVES:"), 0);
     // The last life is not respawned: the hero is on its way out.
@@ -509,8 +509,6 @@ TEST(HeroConstruction, PrintsTheSlowdownCountAndStartsAtTheLeftMiddle)
     kv::Object *reticle = allObjects()[1];
     EXPECT_EQ(reticle->getType(), "Reticle");
     EXPECT_EQ(reticle->getPosition(), kv::Vector(80, 50));
-    EXPECT_TRUE(Hero::isAlive(hero));
-    EXPECT_FALSE(Hero::isAlive(nullptr));
 }
 
 TEST(GroundFlags, ACrouchAtALedgeEdgeStopsWalkingTowardsItUntilALaterCrouchFindsGround)

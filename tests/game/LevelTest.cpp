@@ -237,9 +237,10 @@ TEST_F(Levels, CollisionsWithoutTheHeroChangeNothing)
 // or win may go through it.
 TEST_F(Levels, ACheckpointWhoseHeroIsGoneChangesNothing)
 {
+    const kv::ObjectRef heroRef(hero);
     game.press(KeyCode::Q);
     game.frame();
-    ASSERT_FALSE(Hero::isAlive(hero));
+    ASSERT_FALSE(heroRef.isValid());
     const std::vector<kv::Object *> before = allObjects();
     auto *impostor = spawn<Recorder>(kv::Vector(10, 13), "Hero");
     kv::EventCollision touch(impostor, checkpoint, kv::Vector(10, 12));

@@ -10,6 +10,8 @@
 #include "LogManager.h"
 #include "Sprite.h"
 
+#include <gtest/gtest.h>
+
 #include <cstdlib>
 
 namespace kvtest {
@@ -21,12 +23,8 @@ GameHarness::GameHarness()
     // and without a sound card.
     unsetenv("DISPLAY");
     setenv("ALSOFT_DRIVERS", "null", 0);
-    kv::WorldManager::instance().setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
-    // Only a refused timer resolution fails it, which this system never does;
-    // the display's start fails here without a window, as the game allows.
-    (void)kv::GameManager::instance().start();
-    kv::LogManager::instance().setAutoFlush(true);
-    loadResources();
+    if (startUp() != 0)
+        ADD_FAILURE() << "the game did not start";
 }
 
 GameHarness::~GameHarness() { stop(); }

@@ -9,53 +9,32 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <dirent.h>
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <sys/stat.h>
 #include <unistd.h>
 
 namespace kvtest {
 
-ScratchDir::ScratchDir()
+ScratchDir::ScratchDir() : dir("kv-test")
 {
-    char cwd[4096];
-    if (getcwd(cwd, sizeof cwd))
-        previous = cwd;
-    char pattern[] = "/tmp/kv-test-XXXXXX";
-    const char *made = mkdtemp(pattern);
-    if (!made) {
-        ADD_FAILURE() << "cannot make a scratch directory";
-        return;
-    }
-    dir = made;
-    if (chdir(dir.c_str()) != 0)
-        ADD_FAILURE() << "cannot enter " << dir;
+    if (!dir.ready())
+        ADD_FAILURE() << "cannot make or enter a scratch directory";
 }
 
-ScratchDir::~ScratchDir()
-{
-    if (!previous.empty() && chdir(previous.c_str()) != 0)
-        std::perror("chdir");
-    if (!dir.empty()) {
-        const std::string command = "chmod -R u+w '" + dir + "' && rm -rf '" + dir + "'";
-        if (std::system(command.c_str()) != 0)
-            std::perror("rm");
-    }
-}
+ScratchDir::~ScratchDir() = default;
 
-const std::string &ScratchDir::path() const { return dir; }
+const std::string &ScratchDir::path() const { return dir.path(); }
 
 void ScratchDir::write(const std::string &name, const std::string &content) const
 {
-    std::ofstream out(dir + "/" + name, std::ios::binary);
+    std::ofstream out(path() + "/" + name, std::ios::binary);
     out << content;
 }
 
 std::string ScratchDir::read(const std::string &name) const
 {
-    std::ifstream in(dir + "/" + name, std::ios::binary);
+    std::ifstream in(path() + "/" + name, std::ios::binary);
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
@@ -63,24 +42,9 @@ std::string ScratchDir::read(const std::string &name) const
 
 void ScratchDir::linkRunFiles() const
 {
-    DIR *run = opendir(runDir().c_str());
-    if (!run) {
-        ADD_FAILURE() << "no run directory at " << runDir();
-        return;
-    }
-    while (dirent *entry = readdir(run)) {
-        const std::string name = entry->d_name;
-        if (name == "." || name == ".." || name == "kavrin.log")
-            continue;
-        const std::string from = runDir() + "/" + name;
-        const std::string to = dir + "/" + name;
-        if (symlink(from.c_str(), to.c_str()) != 0)
-            ADD_FAILURE() << "cannot link " << name;
-    }
-    closedir(run);
+    if (dir.linkRunFiles() != 0)
+        ADD_FAILURE() << "cannot link the run files of " << runDir();
 }
-
-std::string runDir() { return KV_RUN_DIR; }
 
 std::vector<Seen> &journal()
 {

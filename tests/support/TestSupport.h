@@ -3,6 +3,7 @@
 
 #include "Event.h"
 #include "Object.h"
+#include "RunFilesDir.h"
 
 #include <functional>
 #include <string>
@@ -31,12 +32,10 @@ public:
     void linkRunFiles() const;
 
 private:
-    std::string dir;
-    std::string previous;
+    kvrun::RunFilesDir dir;
 };
 
-/// The build's run directory: the program and its run-time files.
-std::string runDir();
+using kvrun::runDir;
 
 /// One event as a recording object saw it.
 struct Seen {

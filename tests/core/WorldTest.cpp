@@ -156,6 +156,43 @@ TEST_F(WorldTest, AHandlerThatMakesEitherObjectNonSolidLetsTheMoveHappen)
     }
 }
 
+// A hero struck while it moves is sent back to its start by its handler; the
+// move must not then carry it to where it was going.
+TEST_F(WorldTest, AHandlerThatPlacesTheMovingObjectElsewhereKeepsThatPlace)
+{
+    Recorder *mover = unitAt(Vector(10, 10), Solidness::Solid, Vector(1, 0));
+    unitAt(Vector(11, 10), Solidness::Passable);
+    mover->onEvent = [](Recorder &self, const kv::Event *event) {
+        if (event->getType() == kv::COLLISION_EVENT)
+            self.setPosition(Vector(50, 50));
+    };
+    world.update();
+    EXPECT_EQ(mover->getPosition(), Vector(50, 50));
+    EXPECT_EQ(received(mover, kv::COLLISION_EVENT), 1);
+
+    mover->onEvent = nullptr;
+    EXPECT_EQ(world.moveObject(mover, Vector(60, 50)), 0);
+    EXPECT_EQ(mover->getPosition(), Vector(60, 50));
+}
+
+TEST_F(WorldTest, ABroadcastReachesTheObjectsOfTheListAsItStoodBefore)
+{
+    Recorder *first = unitAt(Vector(10, 10));
+    Recorder *second = unitAt(Vector(20, 10));
+    Recorder *made = nullptr;
+    first->onEvent = [&](Recorder &, const kv::Event *) {
+        if (!made) {
+            made = unitAt(Vector(30, 10));
+            world.removeObject(second);
+        }
+    };
+    world.broadcast(kv::EventStep(1));
+    EXPECT_EQ(received(first, kv::STEP_EVENT), 1);
+    EXPECT_EQ(received(second, kv::STEP_EVENT), 1);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(received(made, kv::STEP_EVENT), 0);
+}
+
 TEST_F(WorldTest, ASolidPushingIntoASolidWallCollidesEveryFrameWithoutMoving)
 {
     const Recorder *pusher = unitAt(Vector(10, 10), Solidness::Solid, Vector(0.5f, 0));

@@ -1,6 +1,8 @@
 // The frame period of the real game loop, sleep included: 300 frames of a
 // small headless world. A frame should last 33 ms, evenly.
 
+#include "GameSetup.h"
+
 #include "EventStep.h"
 #include "GameManager.h"
 #include "Object.h"
@@ -85,7 +87,7 @@ void BM_FramePeriod(benchmark::State &state)
     for (auto _ : state) {
         world.stop();
         (void)world.start();
-        world.setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
+        setWorldBoundary();
         std::vector<Moment> steps;
         steps.reserve(MEASURED_FRAMES + 1);
         populateSmallWorld(steps);

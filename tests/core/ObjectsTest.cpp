@@ -10,7 +10,9 @@
 #include "Object.h"
 #include "ObjectList.h"
 #include "ObjectListIterator.h"
+#include "ObjectRef.h"
 #include "TestSupport.h"
+#include "ViewObject.h"
 #include "WorldManager.h"
 
 #include <gtest/gtest.h>
@@ -181,6 +183,31 @@ TEST_F(ObjectTest, IdsCountUpFromZeroAndAreNeverReused)
     world.markForDeletion(first);
     world.update();
     EXPECT_EQ((new Object)->getId(), 2);
+}
+
+TEST_F(ObjectTest, AReferenceHoldsUntilTheObjectIsDeletedEvenWhenItsMemoryIsReused)
+{
+    EXPECT_FALSE(kv::ObjectRef().isValid());
+    EXPECT_EQ(kv::ObjectRef(nullptr).get(), nullptr);
+
+    auto *held = new Object;
+    const kv::ObjectRef ref(held);
+    EXPECT_TRUE(ref.isValid());
+    EXPECT_EQ(ref.get(), held);
+    EXPECT_EQ(ref.getAs<Object>(), held);
+    EXPECT_EQ(ref.getAs<kv::ViewObject>(), nullptr);
+    // Taken out of the world, not yet deleted: still there to be handed back.
+    world.removeObject(held);
+    EXPECT_TRUE(ref.isValid());
+
+    world.markForDeletion(held);
+    world.update();
+    EXPECT_FALSE(ref.isValid());
+    EXPECT_EQ(ref.get(), nullptr);
+    // A newer object, perhaps at the same address, is not the one held.
+    for (int i = 0; i < 8; ++i)
+        new Object;
+    EXPECT_FALSE(ref.isValid());
 }
 
 TEST_F(ObjectTest, ConstructionRegistersInOrderAndTheWorldHoldsAtMost1000)
