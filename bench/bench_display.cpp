@@ -5,12 +5,16 @@
 
 #include "BenchGame.h"
 
+#include "GameSetup.h"
+
 #include "DisplayManager.h"
+#include "GameManager.h"
 #include "WorldManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -67,6 +71,84 @@ void BM_PresentBatched(benchmark::State &state) { presentedFrame(state, true); }
 void BM_PresentPerCell(benchmark::State &state) { presentedFrame(state, false); }
 BENCHMARK(BM_PresentBatched)->Arg(100)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentPerCell)->Arg(100)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A full visible grid of glyphs, 109 × 96 = 10,464 cells, presented frame
+// after frame: unchanged, or with every cell changing each frame. Argument 0
+// is the full-redraw path (every frame drawn, every background), 1 the path
+// that leaves out what cannot change a pixel.
+constexpr int FULL_GRID = VISIBLE_COLUMNS * ROWS;
+
+void drawGrid(int frame)
+{
+    DisplayManager &display = DisplayManager::instance();
+    for (int i = 0; i < FULL_GRID; ++i) {
+        const kv::Vector where(static_cast<float>(i % VISIBLE_COLUMNS), static_cast<float>(i / VISIBLE_COLUMNS));
+        display.drawChar(where, static_cast<char>(33 + (i + frame) % 94), static_cast<kv::Color>(1 + (i + frame) % 7));
+    }
+}
+
+void presentGrid(benchmark::State &state, bool changing)
+{
+    if (!openWindow(state))
+        return;
+    DisplayManager &display = DisplayManager::instance();
+    display.setFullRedraw(state.range(0) == 0);
+    drawGrid(0);
+    display.present();
+    int frame = 0;
+    int drawn = 0;
+    for (auto _ : state) {
+        drawGrid(changing ? ++frame : 0);
+        display.present();
+        drawn += display.wasLastFrameDrawn() ? 1 : 0;
+    }
+    state.counters["drawn_frames"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * FULL_GRID);
+    display.setFullRedraw(false);
+    display.stop();
+}
+
+void BM_PresentUnchangedGrid(benchmark::State &state) { presentGrid(state, false); }
+void BM_PresentChangingGrid(benchmark::State &state) { presentGrid(state, true); }
+BENCHMARK(BM_PresentUnchangedGrid)
+    ->ArgName("incremental")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentChangingGrid)->ArgName("incremental")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The start screen as the game runs it, whole frames (step, input, update,
+// draw, present), against the full-redraw path.
+void BM_GameFrameStartScreen(benchmark::State &state)
+{
+    if (!openWindow(state) || !loadGameOnce())
+        return;
+    DisplayManager &display = DisplayManager::instance();
+    display.setFullRedraw(state.range(0) == 0);
+    kv::WorldManager &world = kv::WorldManager::instance();
+    world.stop();
+    world.start();
+    world.setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
+    std::cout.setstate(std::ios::badbit);
+    populateWorld();
+    int drawn = 0;
+    for (auto _ : state) {
+        kv::GameManager::instance().runFrame();
+        drawn += display.wasLastFrameDrawn() ? 1 : 0;
+    }
+    std::cout.clear();
+    state.counters["drawn_frames"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    display.setFullRedraw(false);
+    world.stop();
+    display.stop();
+}
+BENCHMARK(BM_GameFrameStartScreen)
+    ->ArgName("incremental")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The game's whole frame as the loop runs it, drawn into the window and shown.
 void BM_GameFrameLevel4Windowed(benchmark::State &state)

@@ -139,11 +139,9 @@ void InputManager::deliverInjected()
 void InputManager::pollInput()
 {
     deliverInjected();
-    sf::RenderWindow *window = DisplayManager::instance().getWindow();
-    if (!window)
-        return;
+    DisplayManager &display = DisplayManager::instance();
     sfml::WindowEvent event;
-    while (sfml::pollEvent(*window, event)) {
+    while (display.pollEvent(event)) {
         switch (event.kind) {
         case sfml::WindowEvent::Kind::KeyPressed:
         case sfml::WindowEvent::Kind::KeyReleased: {

@@ -22,6 +22,7 @@ struct WindowEvent {
     int keyCode = -1; ///< numeric sf::Keyboard::Key, the same in both versions
     int x = 0;
     int y = 0;
+    bool losesPicture = false; ///< a resize or regained focus: the window needs drawing again
 };
 
 #if SFML_VERSION_MAJOR >= 3
@@ -68,6 +69,8 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.kind = WindowEvent::Kind::MouseButtonPressed;
         out.x = button->position.x;
         out.y = button->position.y;
+    } else if (event->is<sf::Event::Resized>() || event->is<sf::Event::FocusGained>()) {
+        out.losesPicture = true;
     }
     return true;
 }
@@ -155,6 +158,8 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.x = event.mouseButton.x;
         out.y = event.mouseButton.y;
         break;
+    case sf::Event::Resized:
+    case sf::Event::GainedFocus: out.losesPicture = true; break;
     default: break;
     }
     return true;
