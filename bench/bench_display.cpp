@@ -1,7 +1,9 @@
 // Drawing on a real window (run under Xvfb: scripts/with-display.sh): a presented
-// frame of N cells, batched and drawn cell by cell, and the whole game frame of
-// level 4 with its window. A frame lasts 33 ms; drawing should take a small
-// part of it, and the draw calls a frame needs should not grow with its cells.
+// frame of N cells, batched and drawn cell by cell; a full visible grid unchanged
+// and changing, and the start screen, each against the full-redraw path; and the
+// whole game frame of level 4 with its window. A frame lasts 33 ms; drawing
+// should take a small part of it, the draw calls a frame needs should not grow
+// with its cells, and a frame that changes nothing should cost next to nothing.
 
 #include "BenchGame.h"
 
@@ -37,13 +39,15 @@ bool openWindow(benchmark::State &state)
 constexpr int VISIBLE_COLUMNS = 109;
 constexpr int ROWS = 96;
 
-void drawCells(int count)
+/// Draws count cells whose characters move on by one each frame, so that no
+/// frame is the same as the one before and every frame is drawn.
+void drawCells(int count, int frame)
 {
     DisplayManager &display = DisplayManager::instance();
     for (int i = 0; i < count; ++i) {
         const kv::Vector where(static_cast<float>(i % VISIBLE_COLUMNS),
                                static_cast<float>((i / VISIBLE_COLUMNS) % ROWS));
-        display.drawChar(where, static_cast<char>(33 + i % 94), static_cast<kv::Color>(1 + i % 7));
+        display.drawChar(where, static_cast<char>(33 + (i + frame) % 94), static_cast<kv::Color>(1 + (i + frame) % 7));
     }
 }
 
@@ -55,10 +59,11 @@ void presentedFrame(benchmark::State &state, bool batching)
     display.setBatching(batching);
     const int cells = static_cast<int>(state.range(0));
     // A first frame loads the glyphs into the font's texture.
-    drawCells(cells);
+    drawCells(cells, 0);
     display.present();
+    int frame = 0;
     for (auto _ : state) {
-        drawCells(cells);
+        drawCells(cells, ++frame);
         display.present();
     }
     state.counters["draw_calls"] = display.getDrawCallCount();
@@ -78,27 +83,18 @@ BENCHMARK(BM_PresentPerCell)->Arg(100)->Arg(2000)->Arg(10000)->UseRealTime()->Un
 // that leaves out what cannot change a pixel.
 constexpr int FULL_GRID = VISIBLE_COLUMNS * ROWS;
 
-void drawGrid(int frame)
-{
-    DisplayManager &display = DisplayManager::instance();
-    for (int i = 0; i < FULL_GRID; ++i) {
-        const kv::Vector where(static_cast<float>(i % VISIBLE_COLUMNS), static_cast<float>(i / VISIBLE_COLUMNS));
-        display.drawChar(where, static_cast<char>(33 + (i + frame) % 94), static_cast<kv::Color>(1 + (i + frame) % 7));
-    }
-}
-
 void presentGrid(benchmark::State &state, bool changing)
 {
     if (!openWindow(state))
         return;
     DisplayManager &display = DisplayManager::instance();
     display.setFullRedraw(state.range(0) == 0);
-    drawGrid(0);
+    drawCells(FULL_GRID, 0);
     display.present();
     int frame = 0;
     int drawn = 0;
     for (auto _ : state) {
-        drawGrid(changing ? ++frame : 0);
+        drawCells(FULL_GRID, changing ? ++frame : 0);
         display.present();
         drawn += display.wasLastFrameDrawn() ? 1 : 0;
     }
