@@ -17,6 +17,16 @@
 
 namespace kvtest {
 
+/// The colour of a pixel; SFML 3 takes its coordinates as one vector.
+inline sf::Color pixelAt(const sf::Image &image, int x, int y)
+{
+#if SFML_VERSION_MAJOR >= 3
+    return image.getPixel(sf::Vector2u(static_cast<unsigned>(x), static_cast<unsigned>(y)));
+#else
+    return image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+#endif
+}
+
 /// Draws what was queued and reads the back buffer, before it is shown.
 inline sf::Image readFrame()
 {
@@ -96,7 +106,7 @@ inline PixelBox litPixels(const sf::Image &image, PixelBox within)
     PixelBox lit{within.right, within.bottom, within.left, within.top};
     for (int y = within.top; y < within.bottom; ++y) {
         for (int x = within.left; x < within.right; ++x) {
-            const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color c = pixelAt(image, x, y);
             if (c.r || c.g || c.b) {
                 lit.left = std::min(lit.left, x);
                 lit.top = std::min(lit.top, y);
@@ -116,7 +126,7 @@ inline int countLit(const sf::Image &image, PixelBox box)
     int lit = 0;
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x) {
-            const sf::Color c = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+            const sf::Color c = pixelAt(image, x, y);
             lit += (c.r || c.g || c.b) ? 1 : 0;
         }
     return lit;
@@ -127,8 +137,7 @@ inline bool samePixels(const sf::Image &a, const sf::Image &b, PixelBox box)
 {
     for (int y = box.top; y < box.bottom; ++y)
         for (int x = box.left; x < box.right; ++x)
-            if (a.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y))
-                != b.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))
+            if (pixelAt(a, x, y) != pixelAt(b, x, y))
                 return false;
     return true;
 }

@@ -46,9 +46,9 @@ void drawCellsItself(const std::vector<std::pair<kv::Vector, char>> &cells, sf::
 /// (a text drawable's transform and a pre-placed quad may round an edge apart).
 bool nearlySame(const sf::Image &a, const sf::Image &b)
 {
-    for (unsigned y = 0; y < a.getSize().y; ++y)
-        for (unsigned x = 0; x < a.getSize().x; ++x) {
-            const sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
+    for (int y = 0; y < static_cast<int>(a.getSize().y); ++y)
+        for (int x = 0; x < static_cast<int>(a.getSize().x); ++x) {
+            const sf::Color p = kvtest::pixelAt(a, x, y), q = kvtest::pixelAt(b, x, y);
             if (std::abs(p.r - q.r) > 1 || std::abs(p.g - q.g) > 1 || std::abs(p.b - q.b) > 1)
                 return false;
         }
@@ -161,7 +161,7 @@ TEST_F(DisplayTest, DrawingIntoTheWindowGoesOverEarlierCells)
         int red = 0;
         for (int y = cell.top; y < cell.bottom; ++y)
             for (int px = cell.left; px < cell.right; ++px)
-                red += image.getPixel(static_cast<unsigned>(px), static_cast<unsigned>(y)) == sf::Color::Red;
+                red += kvtest::pixelAt(image, px, y) == sf::Color::Red;
         return red;
     }()) << "the cell was drawn over the rectangle drawn after it";
 
