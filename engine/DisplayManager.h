@@ -59,7 +59,7 @@ public:
 
     /// Takes the window's next event: false when none is left or there is no
     /// window. After a resize or regained focus the next frame is drawn in full.
-    bool pollEvent(kv::sfml::WindowEvent &event);
+    [[nodiscard]] bool pollEvent(kv::sfml::WindowEvent &event);
 
     /// The view's corner in world cells, its fraction dropped; cells are drawn
     /// relative to it. The world manager sets it whenever its view changes.
