@@ -77,8 +77,8 @@ sf::Image drawCells(const std::vector<Cell> &cells, bool batching, float onlySca
     int roundedApart = 0;
     for (unsigned y = 0; y < batched.getSize().y; ++y)
         for (unsigned x = 0; x < batched.getSize().x; ++x) {
-            const sf::Color a = batched.getPixel(x, y);
-            const sf::Color b = single.getPixel(x, y);
+            const sf::Color a = kvtest::pixelAt(batched, x, y);
+            const sf::Color b = kvtest::pixelAt(single, x, y);
             lit += (b.r || b.g || b.b) ? 1 : 0;
             if (a == b)
                 continue;

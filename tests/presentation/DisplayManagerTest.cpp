@@ -42,7 +42,7 @@ bool nearlySame(const sf::Image &a, const sf::Image &b)
 {
     for (unsigned y = 0; y < a.getSize().y; ++y)
         for (unsigned x = 0; x < a.getSize().x; ++x) {
-            const sf::Color p = a.getPixel(x, y), q = b.getPixel(x, y);
+            const sf::Color p = kvtest::pixelAt(a, x, y), q = kvtest::pixelAt(b, x, y);
             if (std::abs(p.r - q.r) > 1 || std::abs(p.g - q.g) > 1 || std::abs(p.b - q.b) > 1)
                 return false;
         }
@@ -156,8 +156,7 @@ TEST_F(DisplayTest, BackgroundCoversItsCellShiftedDownAndLeft)
             for (int y = 0; y < 80; ++y)
                 for (int x = 0; x < 80; ++x) {
                     const sf::Color expected = c.black.contains(x, y) ? sf::Color::Black : sf::Color::Blue;
-                    ASSERT_EQ(expected, image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y)))
-                        << "pixel (" << x << "," << y << ")";
+                    ASSERT_EQ(expected, kvtest::pixelAt(image, x, y)) << "pixel (" << x << "," << y << ")";
                 }
         }
     }
@@ -217,7 +216,7 @@ TEST_F(DisplayTest, ColoursAndTheWhiteOfUnknownColours)
         int full = 0, lit = 0;
         for (int y = cell.top - 4; y < cell.bottom; ++y)
             for (int x = cell.left; x < cell.right + 2; ++x) {
-                const sf::Color p = image.getPixel(static_cast<unsigned>(x), static_cast<unsigned>(y));
+                const sf::Color p = kvtest::pixelAt(image, x, y);
                 if (!(p.r || p.g || p.b))
                     continue;
                 ++lit;
