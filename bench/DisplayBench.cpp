@@ -1,16 +1,22 @@
 // Drawing on a real window (run under Xvfb: scripts/with-display.sh): a presented
-// frame of N cells, batched and drawn cell by cell, and the whole game frame of
-// level 4 with its window. A frame lasts 33 ms; drawing should take a small
-// part of it, and the draw calls a frame needs should not grow with its cells.
+// frame of N cells, batched and drawn cell by cell; a full visible grid unchanged
+// and changing, and the start screen, each against the full-redraw path; and the
+// whole game frame of level 4 with its window. A frame lasts 33 ms; drawing
+// should take a small part of it, the draw calls a frame needs should not grow
+// with its cells, and a frame that changes nothing should cost next to nothing.
 
 #include "BenchGame.h"
 
+#include "GameSetup.h"
+
 #include "DisplayManager.h"
+#include "GameManager.h"
 #include "WorldManager.h"
 
 #include <benchmark/benchmark.h>
 
 #include <cstdlib>
+#include <iostream>
 
 namespace {
 
@@ -33,13 +39,15 @@ bool openWindow(benchmark::State &state)
 constexpr int VISIBLE_COLUMNS = 109;
 constexpr int ROWS = 96;
 
-void drawCells(int count)
+/// Draws count cells whose characters move on by one each frame, so that no
+/// frame is the same as the one before and every frame is drawn.
+void drawCells(int count, int frame)
 {
     DisplayManager &display = DisplayManager::instance();
     for (int i = 0; i < count; ++i) {
         const kv::Vector where(static_cast<float>(i % VISIBLE_COLUMNS),
                                static_cast<float>((i / VISIBLE_COLUMNS) % ROWS));
-        display.drawChar(where, static_cast<char>(33 + i % 94), static_cast<kv::Color>(1 + i % 7));
+        display.drawChar(where, static_cast<char>(33 + (i + frame) % 94), static_cast<kv::Color>(1 + (i + frame) % 7));
     }
 }
 
@@ -51,10 +59,11 @@ void presentedFrame(benchmark::State &state, bool batching)
     display.setBatching(batching);
     const int cells = static_cast<int>(state.range(0));
     // A first frame loads the glyphs into the font's texture.
-    drawCells(cells);
+    drawCells(cells, 0);
     display.present();
+    int frame = 0;
     for (auto _ : state) {
-        drawCells(cells);
+        drawCells(cells, ++frame);
         display.present();
     }
     state.counters["draw_calls"] = display.getDrawCallCount();
@@ -67,6 +76,75 @@ void BM_PresentBatched(benchmark::State &state) { presentedFrame(state, true); }
 void BM_PresentPerCell(benchmark::State &state) { presentedFrame(state, false); }
 BENCHMARK(BM_PresentBatched)->Arg(100)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PresentPerCell)->Arg(100)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// A full visible grid of glyphs, 109 × 96 = 10,464 cells, presented frame
+// after frame: unchanged, or with every cell changing each frame. Argument 0
+// is the full-redraw path (every frame drawn, every background), 1 the path
+// that leaves out what cannot change a pixel.
+constexpr int FULL_GRID = VISIBLE_COLUMNS * ROWS;
+
+void presentGrid(benchmark::State &state, bool changing)
+{
+    if (!openWindow(state))
+        return;
+    DisplayManager &display = DisplayManager::instance();
+    display.setFullRedraw(state.range(0) == 0);
+    drawCells(FULL_GRID, 0);
+    display.present();
+    int frame = 0;
+    int drawn = 0;
+    for (auto _ : state) {
+        drawCells(FULL_GRID, changing ? ++frame : 0);
+        display.present();
+        drawn += display.wasLastFrameDrawn() ? 1 : 0;
+    }
+    state.counters["drawn_frames"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    state.SetItemsProcessed(state.iterations() * FULL_GRID);
+    display.setFullRedraw(false);
+    display.stop();
+}
+
+void BM_PresentUnchangedGrid(benchmark::State &state) { presentGrid(state, false); }
+void BM_PresentChangingGrid(benchmark::State &state) { presentGrid(state, true); }
+BENCHMARK(BM_PresentUnchangedGrid)
+    ->ArgName("incremental")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentChangingGrid)->ArgName("incremental")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+// The start screen as the game runs it, whole frames (step, input, update,
+// draw, present), against the full-redraw path.
+void BM_GameFrameStartScreen(benchmark::State &state)
+{
+    if (!openWindow(state) || !loadGameOnce())
+        return;
+    DisplayManager &display = DisplayManager::instance();
+    display.setFullRedraw(state.range(0) == 0);
+    kv::WorldManager &world = kv::WorldManager::instance();
+    world.stop();
+    world.start();
+    world.setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
+    std::cout.setstate(std::ios::badbit);
+    populateWorld();
+    int drawn = 0;
+    for (auto _ : state) {
+        kv::GameManager::instance().runFrame();
+        drawn += display.wasLastFrameDrawn() ? 1 : 0;
+    }
+    std::cout.clear();
+    state.counters["drawn_frames"] = benchmark::Counter(drawn, benchmark::Counter::kAvgIterations);
+    display.setFullRedraw(false);
+    world.stop();
+    display.stop();
+}
+BENCHMARK(BM_GameFrameStartScreen)
+    ->ArgName("incremental")
+    ->Arg(0)
+    ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The game's whole frame as the loop runs it, drawn into the window and shown.
 void BM_GameFrameLevel4Windowed(benchmark::State &state)

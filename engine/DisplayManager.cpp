@@ -2,12 +2,12 @@
 
 #include "Platform.h"
 #include "SfmlCompat.h"
-#include "WorldManager.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 
 namespace {
 
@@ -35,19 +35,40 @@ constexpr float WHITE_TEXEL = 1.0f;
 // Glyph quads are cut one pixel wider than the glyph on every side.
 constexpr float GLYPH_PADDING = 1.0f;
 
-sf::Color toSfmlColor(kv::Color color)
+const sf::Color OPAQUE_BLACK(0, 0, 0, 255);
+
+constexpr std::uint32_t WHITE_INDEX = 7;
+
+/// The colour's index in the table, any value outside it counting as white.
+std::uint32_t colorIndex(kv::Color color)
 {
-    switch (color) {
-    case kv::Color::Black: return sf::Color(0, 0, 0, 255);
-    case kv::Color::Red: return sf::Color(255, 0, 0, 255);
-    case kv::Color::Green: return sf::Color(0, 255, 0, 255);
-    case kv::Color::Yellow: return sf::Color(255, 255, 0, 255);
-    case kv::Color::Blue: return sf::Color(0, 0, 255, 255);
-    case kv::Color::Magenta: return sf::Color(255, 0, 255, 255);
-    case kv::Color::Cyan: return sf::Color(0, 255, 255, 255);
-    default: return sf::Color(255, 255, 255, 255);
-    }
+    const int value = static_cast<int>(color);
+    return value >= 0 && value <= static_cast<int>(WHITE_INDEX) ? static_cast<std::uint32_t>(value) : WHITE_INDEX;
 }
+
+sf::Color colorOfIndex(std::uint32_t index)
+{
+    static const sf::Color table[] = {
+        sf::Color(0, 0, 0, 255),     sf::Color(255, 0, 0, 255),     sf::Color(0, 255, 0, 255),
+        sf::Color(255, 255, 0, 255), sf::Color(0, 0, 255, 255),     sf::Color(255, 0, 255, 255),
+        sf::Color(0, 255, 255, 255), sf::Color(255, 255, 255, 255),
+    };
+    return table[index];
+}
+
+sf::Color toSfmlColor(kv::Color color) { return colorOfIndex(colorIndex(color)); }
+
+constexpr int LOOK_CHARACTER_SHIFT = 8;
+constexpr std::uint32_t LOOK_COLOR_MASK = 0xff;
+
+std::uint32_t lookOf(char ch, kv::Color color)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(ch)) << LOOK_CHARACTER_SHIFT | colorIndex(color);
+}
+
+// How far, in glyph sizes, a glyph may reach beyond its cell. Real glyphs stay
+// within about one; cells farther than this outside the window are not queued.
+constexpr float GLYPH_REACH = 2.0f;
 
 // Far beyond any cell the game draws; it only keeps the conversion defined.
 constexpr float LARGEST_GLYPH_SIZE = 4096.0f;
@@ -91,6 +112,28 @@ unsigned scaledLength(unsigned length, float scale)
 
 /// Characters a text drawable lays out without a glyph quad.
 bool hasNoQuad(std::uint32_t code) { return code == ' ' || code == '\t' || code == '\n' || code == '\r'; }
+
+/// One axis of a window pixel carried into the view: the pixel's offset into
+/// the area the view fills, scaled from that area's size to the view's.
+float intoView(int pixel, int areaStart, int areaLength, float viewStart, float viewLength)
+{
+    if (areaLength <= 0)
+        return static_cast<float>(pixel);
+    return viewStart + static_cast<float>(pixel - areaStart) * viewLength / static_cast<float>(areaLength);
+}
+
+/// The pointer's place in the picture's own 700 × 1536 pixels, whatever the
+/// window's real size. Worked out from the view's rectangle rather than its
+/// inverse transform, whose rounding would move the pointer of a full-size
+/// window by a fraction of a pixel.
+kv::Vector pointerInPicture(const sf::RenderWindow &window, int x, int y)
+{
+    const sf::View &view = window.getView();
+    const sf::IntRect area = window.getViewport(view);
+    const sf::Vector2f corner = view.getCenter() - view.getSize() / 2.0f;
+    return kv::Vector(intoView(x, kv::sfml::rectLeft(area), kv::sfml::rectWidth(area), corner.x, view.getSize().x),
+                      intoView(y, kv::sfml::rectTop(area), kv::sfml::rectHeight(area), corner.y, view.getSize().y));
+}
 
 } // namespace
 
@@ -173,8 +216,10 @@ void DisplayManager::stop()
     if (window)
         window->close();
     window.reset();
-    vertices.clear();
-    batches.clear();
+    closeFrame();
+    shown.clear();
+    shownOnScreen = false;
+    exposureWatch = ExposureWatch::NotAsked;
     Manager::stop();
 }
 
@@ -182,26 +227,71 @@ int DisplayManager::drawChar(kv::Vector position, char ch, kv::Color color)
 {
     if (!window)
         return -1;
-    const kv::Box view = kv::WorldManager::instance().getView();
-    const float gx = position.x - std::trunc(view.corner.x);
-    const float gy = position.y - std::trunc(view.corner.y);
+    const float gx = position.x - viewColumn;
+    const float gy = position.y - viewRow;
     const float cw = getCellWidth();
     const float chh = getCellHeight();
+    if (!canBeSeen(gx, gy, cw, chh))
+        return 0;
     if (batching)
-        queueCell(gx, gy, cw, chh, ch, toSfmlColor(color));
+        queued.push_back(Cell{gx, gy, cellScale, lookOf(ch, color)});
     else
         drawCellDirectly(gx, gy, cw, chh, ch, toSfmlColor(color));
     return 0;
 }
 
+bool DisplayManager::canBeSeen(float gx, float gy, float cw, float chh)
+{
+    noteVisibleArea();
+    const float left = cw * gx;
+    const float top = chh * gy;
+    const float reach = GLYPH_REACH * 2.0f * std::min(cw, chh) + GLYPH_PADDING;
+    // Written so that NaN positions and sizes count as unseen.
+    return left - reach < visible.right && left + cw + reach > visible.left && top - reach < visible.bottom
+           && top + chh + reach > visible.top;
+}
+
+void DisplayManager::noteVisibleArea()
+{
+    if (visibleAreaCurrent)
+        return;
+    visibleAreaCurrent = true;
+    // The window's view may be moved, zoomed or turned: its corners, mapped
+    // back from the screen, bound what can be seen.
+    const sf::Transform &toWorld = window->getView().getInverseTransform();
+    const sf::Vector2f corners[] = {
+        toWorld.transformPoint(sf::Vector2f(-1, -1)), toWorld.transformPoint(sf::Vector2f(1, -1)),
+        toWorld.transformPoint(sf::Vector2f(-1, 1)), toWorld.transformPoint(sf::Vector2f(1, 1))};
+    visible = Corners{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const sf::Vector2f &corner : corners) {
+        visible.left = std::min(visible.left, corner.x);
+        visible.top = std::min(visible.top, corner.y);
+        visible.right = std::max(visible.right, corner.x);
+        visible.bottom = std::max(visible.bottom, corner.y);
+    }
+}
+
+void DisplayManager::clearBackBufferOnce()
+{
+    if (backBufferCleared)
+        return;
+    backBufferCleared = true;
+    window->clear(OPAQUE_BLACK);
+    noteVisibleArea();
+    painted.reset(visible);
+}
+
 void DisplayManager::drawCellDirectly(float gx, float gy, float cw, float chh, char ch, const sf::Color &color)
 {
+    clearBackBufferOnce();
+    backBufferTouched = true;
+    painted.markEverything();
     if (!background) {
         background = std::make_unique<sf::RectangleShape>();
         glyph = kv::sfml::createText(font);
     }
     background->setSize(sf::Vector2f(cw, chh));
-    background->setFillColor(sf::Color(0, 0, 0, 255));
+    background->setFillColor(OPAQUE_BLACK);
     background->setPosition(sf::Vector2f(cw * gx - cw / 10, chh * gy + chh / 5));
     window->draw(*background);
 
@@ -214,16 +304,36 @@ void DisplayManager::drawCellDirectly(float gx, float gy, float cw, float chh, c
     drawCalls += 2;
 }
 
-void DisplayManager::queueCell(float gx, float gy, float cw, float chh, char ch, const sf::Color &color)
+const DisplayManager::CellSize &DisplayManager::sizeFor(float scale)
 {
-    const unsigned size = glyphSize(cw, chh);
-    const sf::Texture &texture = font.getTexture(size);
+    if (scale != currentSize.scale) {
+        currentSize.scale = scale;
+        currentSize.width = scale * GRID_PIXEL_WIDTH / static_cast<float>(COLUMNS);
+        currentSize.height = scale * GRID_PIXEL_HEIGHT / static_cast<float>(ROWS);
+        currentSize.glyphSize = glyphSize(currentSize.width, currentSize.height);
+        currentSize.texture = &font.getTexture(currentSize.glyphSize);
+    }
+    return currentSize;
+}
 
-    const float backgroundLeft = cw * gx - cw / 10;
-    const float backgroundTop = chh * gy + chh / 5;
+void DisplayManager::buildQuads(const Cell &cell)
+{
+    const CellSize &size = sizeFor(cell.scale);
+    const sf::Texture &texture = *size.texture;
+    const float cw = size.width;
+    const float chh = size.height;
+    const sf::Color color = colorOfIndex(cell.look & LOOK_COLOR_MASK);
+    const char ch = static_cast<char>(cell.look >> LOOK_CHARACTER_SHIFT);
+
+    const float backgroundLeft = cw * cell.x - cw / 10;
+    const float backgroundTop = chh * cell.y + chh / 5;
     const Corners background{backgroundLeft, backgroundTop, backgroundLeft + cw, backgroundTop + chh};
-    const Corners whiteTexel{WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL};
-    queueQuad(texture, background, whiteTexel, sf::Color(0, 0, 0, 255));
+    // Over the black of the cleared window an opaque black background changes
+    // a pixel only where something painted earlier in the frame lies under it.
+    if (rectsOverlap(background, visible) && (fullRedraw || painted.touches(background))) {
+        const Corners whiteTexel{WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL};
+        queueQuad(texture, background, whiteTexel, OPAQUE_BLACK);
+    }
 
     const std::uint32_t code = characterCode(ch);
     if (hasNoQuad(code))
@@ -231,15 +341,17 @@ void DisplayManager::queueCell(float gx, float gy, float cw, float chh, char ch,
     // The glyph's corners as a text drawable at (cw × gx, ch × gy) computes
     // them: its baseline lies one character size below its position.
     using namespace kv::sfml;
-    const sf::Glyph &shape = font.getGlyph(code, size, true);
+    const sf::Glyph &shape = font.getGlyph(code, size.glyphSize, true);
     const float left = rectLeft(shape.bounds) - GLYPH_PADDING;
     const float top = rectTop(shape.bounds) - GLYPH_PADDING;
     const float right = rectLeft(shape.bounds) + rectWidth(shape.bounds) + GLYPH_PADDING;
     const float bottom = rectTop(shape.bounds) + rectHeight(shape.bounds) + GLYPH_PADDING;
-    const float baseline = static_cast<float>(size);
-    const float originX = cw * gx;
-    const float originY = chh * gy;
+    const float baseline = static_cast<float>(size.glyphSize);
+    const float originX = cw * cell.x;
+    const float originY = chh * cell.y;
     const Corners glyphArea{left + originX, (baseline + top) + originY, right + originX, (baseline + bottom) + originY};
+    if (!rectsOverlap(glyphArea, visible))
+        return;
     const Corners glyphTexels{
         static_cast<float>(rectLeft(shape.textureRect)) - GLYPH_PADDING,
         static_cast<float>(rectTop(shape.textureRect)) - GLYPH_PADDING,
@@ -247,6 +359,7 @@ void DisplayManager::queueCell(float gx, float gy, float cw, float chh, char ch,
         static_cast<float>(rectTop(shape.textureRect) + rectHeight(shape.textureRect)) + GLYPH_PADDING,
     };
     queueQuad(texture, glyphArea, glyphTexels, color);
+    painted.mark(glyphArea);
 }
 
 void DisplayManager::queueQuad(const sf::Texture &texture, const Corners &area, const Corners &texels,
@@ -280,6 +393,14 @@ void DisplayManager::flush()
 {
     if (!window)
         return;
+    clearBackBufferOnce();
+    for (; builtCells < queued.size(); ++builtCells)
+        buildQuads(queued[builtCells]);
+    drawBatches();
+}
+
+void DisplayManager::drawBatches()
+{
     for (const Batch &batch : batches) {
         sf::RenderStates states;
         states.texture = batch.texture;
@@ -294,14 +415,80 @@ void DisplayManager::present()
 {
     if (!window)
         return;
-    flush();
-    window->display();
-    window->clear(sf::Color(0, 0, 0, 255));
-    lastFrameDrawCalls = drawCalls;
-    drawCalls = 0;
+    noteExposure();
+    lastFrameDrawn = mustRedraw();
+    if (lastFrameDrawn) {
+        flush();
+        window->display();
+        shown.swap(queued);
+        // Only a frame made of queued cells alone is known by its cells.
+        shownOnScreen = !backBufferTouched;
+    }
+    lastFrameDrawCalls = lastFrameDrawn ? drawCalls : 0;
+    closeFrame();
 }
 
-sf::RenderWindow *DisplayManager::getWindow() const { return window.get(); }
+bool DisplayManager::mustRedraw() const
+{
+    if (fullRedraw || backBufferTouched || !shownOnScreen || queued.size() != shown.size())
+        return true;
+    return std::memcmp(queued.data(), shown.data(), queued.size() * sizeof(Cell)) != 0;
+}
+
+void DisplayManager::noteExposure()
+{
+    // The window system may drop what an uncovered part of the window showed;
+    // only a new frame paints it again.
+    const unsigned long handle = kv::sfml::nativeHandle(*window);
+    if (exposureWatch == ExposureWatch::NotAsked) {
+        exposureWatch = kv::watchExposure(handle) ? ExposureWatch::Watching : ExposureWatch::Blind;
+        shownOnScreen = false;
+    }
+    if (exposureWatch == ExposureWatch::Blind || kv::takeExposure(handle))
+        shownOnScreen = false;
+}
+
+void DisplayManager::closeFrame()
+{
+    queued.clear();
+    builtCells = 0;
+    vertices.clear();
+    batches.clear();
+    drawCalls = 0;
+    backBufferCleared = false;
+    backBufferTouched = false;
+    visibleAreaCurrent = false;
+    // The font may be loaded again before the next frame, and its pages with it.
+    currentSize = CellSize{};
+}
+
+sf::RenderWindow *DisplayManager::getWindow()
+{
+    if (!window)
+        return nullptr;
+    flush();
+    // Whatever the caller draws is unknown here: later backgrounds must cover
+    // it, and this frame and the next are drawn and shown in full.
+    backBufferTouched = true;
+    painted.markEverything();
+    visibleAreaCurrent = false;
+    return window.get();
+}
+
+bool DisplayManager::pollEvent(kv::sfml::WindowEvent &event)
+{
+    if (!window || !kv::sfml::pollEvent(*window, event))
+        return false;
+    if (event.losesPicture)
+        shownOnScreen = false;
+    return true;
+}
+
+void DisplayManager::setViewCorner(kv::Vector corner)
+{
+    viewColumn = std::trunc(corner.x);
+    viewRow = std::trunc(corner.y);
+}
 
 void DisplayManager::setCellScale(float scale) { cellScale = scale; }
 float DisplayManager::getCellScale() const { return cellScale; }
@@ -322,3 +509,17 @@ void DisplayManager::setBatching(bool value)
 bool DisplayManager::isBatching() const { return batching; }
 
 int DisplayManager::getDrawCallCount() const { return lastFrameDrawCalls; }
+
+void DisplayManager::setFullRedraw(bool value) { fullRedraw = value; }
+bool DisplayManager::isFullRedraw() const { return fullRedraw; }
+
+bool DisplayManager::wasLastFrameDrawn() const { return lastFrameDrawn; }
+
+int DisplayManager::getQueuedCellCount() const { return static_cast<int>(queued.size()); }
+
+kv::Vector DisplayManager::pictureFromWindowPixel(int x, int y) const
+{
+    if (!window)
+        return kv::Vector(static_cast<float>(x), static_cast<float>(y));
+    return pointerInPicture(*window, x, y);
+}

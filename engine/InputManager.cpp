@@ -62,28 +62,6 @@ KeyCode mapSingleKey(int code)
     }
 }
 
-/// One axis of a window pixel carried into the view: the pixel's offset into
-/// the area the view fills, scaled from that area's size to the view's.
-float intoView(int pixel, int areaStart, int areaLength, float viewStart, float viewLength)
-{
-    if (areaLength <= 0)
-        return static_cast<float>(pixel);
-    return viewStart + static_cast<float>(pixel - areaStart) * viewLength / static_cast<float>(areaLength);
-}
-
-/// The pointer's place in the picture's own 700 × 1536 pixels, whatever the
-/// window's real size. Worked out from the view's rectangle rather than its
-/// inverse transform, whose rounding would move the pointer of a full-size
-/// window by a fraction of a pixel.
-Vector pointerInPicture(const sf::RenderWindow &window, int x, int y)
-{
-    const sf::View &view = window.getView();
-    const sf::IntRect area = window.getViewport(view);
-    const sf::Vector2f corner = view.getCenter() - view.getSize() / 2.0f;
-    return Vector(intoView(x, sfml::rectLeft(area), sfml::rectWidth(area), corner.x, view.getSize().x),
-                  intoView(y, sfml::rectTop(area), sfml::rectHeight(area), corner.y, view.getSize().y));
-}
-
 } // namespace
 
 InputManager &InputManager::instance()
@@ -160,11 +138,9 @@ void InputManager::deliverInjected()
 void InputManager::pollInput()
 {
     deliverInjected();
-    sf::RenderWindow *window = DisplayManager::instance().getWindow();
-    if (!window)
-        return;
+    DisplayManager &display = DisplayManager::instance();
     sfml::WindowEvent event;
-    while (sfml::pollEvent(*window, event)) {
+    while (display.pollEvent(event)) {
         switch (event.kind) {
         case sfml::WindowEvent::Kind::KeyPressed:
         case sfml::WindowEvent::Kind::KeyReleased: {
@@ -182,11 +158,11 @@ void InputManager::pollInput()
             EventMouse mouse;
             mouse.setMouseAction(event.kind == sfml::WindowEvent::Kind::MouseMoved ? MouseAction::Moved
                                                                                    : MouseAction::Clicked);
-            mouse.setMousePosition(pointerInPicture(*window, event.x, event.y));
+            mouse.setMousePosition(display.pictureFromWindowPixel(event.x, event.y));
             WorldManager::instance().broadcast(mouse);
             break;
         }
-        case sfml::WindowEvent::Kind::Resized: DisplayManager::instance().fitViewToWindow(); break;
+        case sfml::WindowEvent::Kind::Resized: display.fitViewToWindow(); break;
         case sfml::WindowEvent::Kind::Other: break;
         }
     }

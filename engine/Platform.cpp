@@ -44,12 +44,17 @@ int beginTimerResolution(int) { return 0; }
 
 int endTimerResolution(int) { return 0; }
 
+namespace {
+
+// The connection is kept for the life of the process: an X server that
+// loses its last client resets, and refuses connections while it does,
+// so closing it could fail the window's own connection made next.
+Display *connection = nullptr;
+
+} // namespace
+
 bool windowSystemAvailable()
 {
-    // The connection is kept for the life of the process: an X server that
-    // loses its last client resets, and refuses connections while it does,
-    // so closing it here could fail the window's own connection made next.
-    static Display *connection = nullptr;
     if (connection)
         return true;
     const char *name = std::getenv("DISPLAY");
@@ -63,6 +68,28 @@ bool windowSystemAvailable()
         connection = XOpenDisplay(nullptr);
     }
     return connection != nullptr;
+}
+
+bool watchExposure(unsigned long window)
+{
+    if (!connection || window == 0)
+        return false;
+    // Our own connection, apart from the window's: SFML reads its events on
+    // that one and drops exposures. Several clients may each ask for them.
+    XSelectInput(connection, static_cast<Window>(window), ExposureMask);
+    XSync(connection, False);
+    return true;
+}
+
+bool takeExposure(unsigned long window)
+{
+    if (!connection)
+        return false;
+    XEvent event;
+    bool exposed = false;
+    while (XCheckTypedWindowEvent(connection, static_cast<Window>(window), Expose, &event))
+        exposed = true;
+    return exposed;
 }
 
 namespace {

@@ -32,6 +32,13 @@ int endTimerResolution(int milliseconds);
 /// went away). lost must end the process: the connection cannot be used again.
 void onWindowSystemLost(void (*lost)());
 
+/// Asks to hear when parts of a window are uncovered and need their pixels
+/// drawn again: false when that cannot be watched.
+bool watchExposure(unsigned long window);
+
+/// True when parts of a watched window were uncovered since the last call.
+bool takeExposure(unsigned long window);
+
 /// Keeps the loaded GL driver in memory until the process ends, also after
 /// the last window's display connection closes.
 void keepGraphicsDriverLoaded();

@@ -21,6 +21,7 @@ struct WindowEvent {
     int keyCode = -1; ///< numeric sf::Keyboard::Key, the same in both versions
     int x = 0;
     int y = 0;
+    bool losesPicture = false; ///< a resize or regained focus: the window needs drawing again
 };
 
 #if SFML_VERSION_MAJOR >= 3
@@ -77,6 +78,9 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.y = button->position.y;
     } else if (event->is<sf::Event::Resized>()) {
         out.kind = WindowEvent::Kind::Resized;
+        out.losesPicture = true;
+    } else if (event->is<sf::Event::FocusGained>()) {
+        out.losesPicture = true;
     }
     return true;
 }
@@ -155,7 +159,11 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.x = event.mouseButton.x;
         out.y = event.mouseButton.y;
         break;
-    case sf::Event::Resized: out.kind = WindowEvent::Kind::Resized; break;
+    case sf::Event::Resized:
+        out.kind = WindowEvent::Kind::Resized;
+        out.losesPicture = true;
+        break;
+    case sf::Event::GainedFocus: out.losesPicture = true; break;
     default: break;
     }
     return true;

@@ -258,6 +258,10 @@ void WorldManager::draw()
 Box WorldManager::getBoundary() const { return boundary; }
 void WorldManager::setBoundary(Box newBoundary) { boundary = newBoundary; }
 Box WorldManager::getView() const { return view; }
-void WorldManager::setView(Box newView) { view = newView; }
+void WorldManager::setView(Box newView)
+{
+    view = newView;
+    DisplayManager::instance().setViewCorner(view.corner);
+}
 
 } // namespace kv

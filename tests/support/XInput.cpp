@@ -177,6 +177,60 @@ bool XInput::button(int number, bool down)
     return true;
 }
 
+bool XInput::coverAndUncover(unsigned long window)
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    XWindowAttributes attributes;
+    int x = 0, y = 0;
+    if (!XGetWindowAttributes(d, window, &attributes) || !origin(window, x, y))
+        return false;
+    XSetWindowAttributes settings;
+    settings.override_redirect = True;
+    settings.background_pixel = WhitePixel(d, DefaultScreen(d));
+    const Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(attributes.width),
+                                       static_cast<unsigned>(attributes.height), 0, CopyFromParent, InputOutput,
+                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &settings);
+    XMapRaised(d, cover);
+    XSync(d, False);
+    bool shown = false;
+    for (int attempt = 0; attempt < 200 && !shown; ++attempt) {
+        shown = isViewable(d, cover);
+        if (!shown)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    XDestroyWindow(d, cover);
+    XSync(d, False);
+    return shown;
+}
+
+bool XInput::dropFocus()
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    XSetInputFocus(d, None, RevertToNone, CurrentTime);
+    XSync(d, False);
+    return true;
+}
+
+bool XInput::resize(unsigned long window, int width, int height)
+{
+    if (!display)
+        return false;
+    Display *d = asDisplay(display);
+    XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
+    XSync(d, False);
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        XWindowAttributes attributes;
+        if (XGetWindowAttributes(d, window, &attributes) && attributes.width == width && attributes.height == height)
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
+}
+
 bool XInput::requestClose(unsigned long window)
 {
     if (!display)

@@ -59,6 +59,15 @@ public:
     /// A pointer button (1 left, 2 middle, 3 right) goes down or up.
     bool button(int number, bool down);
 
+    /// Puts another window, all white, over the whole of the window and takes
+    /// it away again, so that the window is uncovered (exposed) as when a user
+    /// moves a window off it.
+    bool coverAndUncover(unsigned long window);
+    /// Takes the keyboard focus away from every window.
+    bool dropFocus();
+    /// Changes the window's size, as a user dragging its border does.
+    bool resize(unsigned long window, int width, int height);
+
     /// Asks the window to close, as its title bar's close button does.
     bool requestClose(unsigned long window);
 
