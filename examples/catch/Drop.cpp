@@ -3,23 +3,9 @@
 #include <kv/EventCollision.h>
 #include <kv/EventOut.h>
 #include <kv/EventView.h>
-#include <kv/ObjectList.h>
 #include <kv/ResourceManager.h>
 #include <kv/Sound.h>
 #include <kv/WorldManager.h>
-
-namespace {
-
-// Hands the event to every object, through a copy of the world's list:
-// objects made meanwhile miss it.
-void sendToAllObjects(const kv::Event &event)
-{
-    const kv::ObjectList objects = kv::WorldManager::instance().getAllObjects();
-    for (int i = 0; i < objects.getCount(); ++i)
-        objects.at(i)->handleEvent(&event);
-}
-
-} // namespace
 
 Drop::Drop(float x)
 {
@@ -56,5 +42,5 @@ void Drop::finish(const char *outcome)
         return;
     setSolidness(kv::Solidness::Intangible);
     kv::WorldManager::instance().markForDeletion(this);
-    sendToAllObjects(kv::EventView(outcome, 1));
+    kv::WorldManager::instance().broadcast(kv::EventView(outcome, 1));
 }
