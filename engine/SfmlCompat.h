@@ -37,6 +37,12 @@ inline std::unique_ptr<sf::RenderWindow> openWindow(unsigned width, unsigned hei
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.openFromFile(path); }
 
+/// The window's X window id.
+inline unsigned long nativeHandle(const sf::Window &window)
+{
+    return static_cast<unsigned long>(window.getNativeHandle());
+}
+
 /// The size of the desktop the window opens on, in pixels.
 inline sf::Vector2u desktopSize() { return sf::VideoMode::getDesktopMode().size; }
 
@@ -110,6 +116,12 @@ inline std::unique_ptr<sf::RenderWindow> openWindow(unsigned width, unsigned hei
 }
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.loadFromFile(path); }
+
+/// The window's X window id.
+inline unsigned long nativeHandle(const sf::Window &window)
+{
+    return static_cast<unsigned long>(window.getSystemHandle());
+}
 
 /// The size of the desktop the window opens on, in pixels.
 inline sf::Vector2u desktopSize()

@@ -264,7 +264,7 @@ TEST_F(DisplayTest, TheWindowOpensCentredOnTheScreen)
 {
     kvtest::XInput x;
     ASSERT_TRUE(x.ok()) << x.error();
-    const unsigned long window = kvtest::sfml::nativeHandle(*DisplayManager::instance().getWindow());
+    const unsigned long window = kv::sfml::nativeHandle(*DisplayManager::instance().getWindow());
     int width = 0, height = 0, left = 0, top = 0;
     ASSERT_TRUE(x.screenSize(width, height));
     ASSERT_TRUE(x.origin(window, left, top));
@@ -277,7 +277,7 @@ TEST_F(DisplayTest, PresentShowsTheFrameAndClearsToBlack)
     DisplayManager &display = DisplayManager::instance();
     kvtest::XInput x;
     ASSERT_TRUE(x.ok()) << x.error();
-    const unsigned long window = kvtest::sfml::nativeHandle(*display.getWindow());
+    const unsigned long window = kv::sfml::nativeHandle(*display.getWindow());
     ASSERT_TRUE(x.placeOnScreen(window));
     for (int i = 0; i < 20; ++i)
         display.drawChar(kv::Vector(static_cast<float>(10 + i), 20), '#', kv::Color::Yellow);

@@ -58,7 +58,7 @@ protected:
         kvtest::DisplayTest::SetUp();
         ASSERT_EQ(0, kv::InputManager::instance().start());
         ASSERT_TRUE(x.ok()) << x.error();
-        window = kvtest::sfml::nativeHandle(*DisplayManager::instance().getWindow());
+        window = kv::sfml::nativeHandle(*DisplayManager::instance().getWindow());
         ASSERT_TRUE(x.focus(window));
         settle(); // the focus and mapping events
         kvtest::journal().clear();

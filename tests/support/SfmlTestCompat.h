@@ -3,7 +3,7 @@
 
 // Every difference between SFML 3 and SFML 2.5/2.6 that the tests and the
 // screenshot tool meet, and the engine does not: reading pictures back from a
-// window, making images from pixels, and the window's X handle.
+// window and making images from pixels.
 
 #include <SFML/Config.hpp>
 #include <SFML/Graphics.hpp>
@@ -26,11 +26,6 @@ inline bool captureWindow(const sf::RenderWindow &window, sf::Image &image)
     return true;
 }
 
-inline unsigned long nativeHandle(const sf::Window &window)
-{
-    return static_cast<unsigned long>(window.getNativeHandle());
-}
-
 /// An image made from rows of RGBA bytes, top row first.
 inline sf::Image imageFromPixels(unsigned width, unsigned height, const std::uint8_t *rgba)
 {
@@ -50,11 +45,6 @@ inline bool captureWindow(const sf::RenderWindow &window, sf::Image &image)
     texture.update(window);
     image = texture.copyToImage();
     return true;
-}
-
-inline unsigned long nativeHandle(const sf::Window &window)
-{
-    return static_cast<unsigned long>(window.getSystemHandle());
 }
 
 /// An image made from rows of RGBA bytes, top row first.
