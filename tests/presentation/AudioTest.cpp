@@ -64,68 +64,70 @@ std::chrono::milliseconds playingTime(const std::function<bool()> &isPlaying, st
         elapsed = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start);
     }
     return elapsed;
-    /// A WAV file of the given chunks after its RIFF header: each an id and its bytes.
-    std::string waveOf(const std::vector<std::pair<std::string, std::string>> &chunks)
+}
+
+/// A WAV file of the given chunks after its RIFF header: each an id and its bytes.
+std::string waveOf(const std::vector<std::pair<std::string, std::string>> &chunks)
+{
+    std::string body = "WAVE";
+    for (const auto &[id, bytes] : chunks) {
+        body += id;
+        put32(body, static_cast<std::uint32_t>(bytes.size()));
+        body += bytes;
+    }
+    std::string wav = "RIFF";
+    put32(wav, static_cast<std::uint32_t>(body.size()));
+    return wav + body;
+}
+
+/// The 16 bytes of a PCM format chunk: mono, 8000 samples a second, 16 bits.
+std::string pcmFormat()
+{
+    std::string format;
+    put16(format, 1);
+    put16(format, 1);
+    put32(format, 8000);
+    put32(format, 16000);
+    put16(format, 2);
+    put16(format, 16);
+    return format;
+}
+
+/// Sets the size field of the chunk that starts at offset.
+std::string withChunkSize(std::string wav, std::size_t offset, std::uint32_t size)
+{
+    std::string field;
+    put32(field, size);
+    return wav.replace(offset + 4, 4, field);
+}
+
+long peakMemoryKb()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+class AudioTest : public ::testing::Test {
+protected:
+    void SetUp() override
     {
-        std::string body = "WAVE";
-        for (const auto &[id, bytes] : chunks) {
-            body += id;
-            put32(body, static_cast<std::uint32_t>(bytes.size()));
-            body += bytes;
-        }
-        std::string wav = "RIFF";
-        put32(wav, static_cast<std::uint32_t>(body.size()));
-        return wav + body;
+        scratch.write("beep.wav", tinyWav(8000));
+        scratch.write("broken.wav", "RIFF this is not a sound");
+        ASSERT_EQ(0, kv::LogManager::instance().start());
+        kv::LogManager::instance().setAutoFlush(true);
     }
 
-    /// The 16 bytes of a PCM format chunk: mono, 8000 samples a second, 16 bits.
-    std::string pcmFormat()
+    /// What the log holds after its start line.
+    std::string logged() const
     {
-        std::string format;
-        put16(format, 1);
-        put16(format, 1);
-        put32(format, 8000);
-        put32(format, 16000);
-        put16(format, 2);
-        put16(format, 16);
-        return format;
+        const std::string log = scratch.read("kavrin.log");
+        const std::string start = "LogManager started.\n";
+        return log.compare(0, start.size(), start) == 0 ? log.substr(start.size()) : log;
     }
 
-    /// Sets the size field of the chunk that starts at offset.
-    std::string withChunkSize(std::string wav, std::size_t offset, std::uint32_t size)
-    {
-        std::string field;
-        put32(field, size);
-        return wav.replace(offset + 4, 4, field);
-    }
-
-    long peakMemoryKb()
-    {
-        rusage usage{};
-        getrusage(RUSAGE_SELF, &usage);
-        return usage.ru_maxrss;
-    }
-
-    class AudioTest : public ::testing::Test {
-    protected:
-        void SetUp() override
-        {
-            scratch.write("beep.wav", tinyWav(8000));
-            scratch.write("broken.wav", "RIFF this is not a sound");
-            ASSERT_EQ(0, kv::LogManager::instance().start());
-            kv::LogManager::instance().setAutoFlush(true);
-        }
-
-        /// What the log holds after its start line.
-        std::string logged() const
-        {
-            const std::string log = scratch.read("kavrin.log");
-            const std::string start = "LogManager started.\n";
-            return log.compare(0, start.size(), start) == 0 ? log.substr(start.size()) : log;
-        }
-
-        kvtest::ScratchDir scratch;
-    };
+    kvtest::ScratchDir scratch;
+};
 
 } // namespace
 
