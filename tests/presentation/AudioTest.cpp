@@ -287,86 +287,86 @@ TEST_F(AudioTest, SoundAndMusicPlayInRealTime)
     EXPECT_GE(soundTime.count(), 450) << "the sound ended before its time";
     EXPECT_LT(musicTime, limit) << "the music never ended";
     EXPECT_GE(musicTime.count(), 450) << "the music ended before its time";
-    TEST(WaveCheckTest, ChunksMustFitTheFile)
-    {
-        const std::string samples(400, '\x10');
-        const std::string good = waveOf({{"fmt ", pcmFormat()}, {"data", samples}});
-        // RIFF header 12 bytes, "fmt " chunk 8 + 16, so the data chunk starts at 36.
-        constexpr std::size_t FORMAT_AT = 12, DATA_AT = 36;
-        const char *const BAD_FORMAT = "its format chunk has no channels, no sample rate or samples under 8 bits";
-        const std::string listFirst = waveOf({{"fmt ", pcmFormat()}, {"LIST", "abc"}, {"data", samples}});
-        std::string paddedListFirst = waveOf({{"fmt ", pcmFormat()}, {"LIST", "abc"}});
-        paddedListFirst += '\0';
-        paddedListFirst += waveOf({{"data", samples}}).substr(12);
-        struct Case {
-            const char *name;
-            std::string bytes;
-            const char *fault;
-        };
-        const Case cases[] = {
-            {"a good file", good, nullptr},
-            {"the data chunk claims 4 GB", withChunkSize(good, DATA_AT, 0xffffffffU),
-             "its data chunk claims more bytes than the file holds"},
-            {"the data chunk claims one byte too many", withChunkSize(good, DATA_AT, 401),
-             "its data chunk claims more bytes than the file holds"},
-            {"the 44-byte file of a 4 GB claim",
-             withChunkSize(waveOf({{"fmt ", pcmFormat()}, {"data", ""}}), DATA_AT, 0xfffffff0U),
-             "its data chunk claims more bytes than the file holds"},
-            {"a format chunk claims 4 GB: no reader gets past it", withChunkSize(good, FORMAT_AT, 0xffffffffU),
-             "it has no data chunk"},
-            {"the data chunk comes first", waveOf({{"data", samples}, {"fmt ", pcmFormat()}}),
-             "its data chunk comes before its format chunk"},
-            {"no channels", waveOf({{"fmt ", pcmFormat().replace(2, 2, std::string(2, '\0'))}, {"data", samples}}),
-             BAD_FORMAT},
-            {"no sample rate", waveOf({{"fmt ", pcmFormat().replace(4, 4, std::string(4, '\0'))}, {"data", samples}}),
-             BAD_FORMAT},
-            {"4-bit samples", waveOf({{"fmt ", pcmFormat().replace(14, 2, "\x04\x00")}, {"data", samples}}),
-             BAD_FORMAT},
-            {"a format chunk of 8 bytes", waveOf({{"fmt ", pcmFormat().substr(0, 8)}, {"data", samples}}), BAD_FORMAT},
-            {"no data chunk", waveOf({{"fmt ", pcmFormat()}}), "it has no data chunk"},
-            {"only the RIFF header", waveOf({}), "it has no data chunk"},
-            // One of the two ways of reading an odd chunk finds the data chunk.
-            {"an odd chunk without its pad byte", listFirst, nullptr},
-            {"an odd chunk with its pad byte", paddedListFirst, nullptr},
-            {"another format passes unread", "OggS and whatever follows", nullptr},
-            {"an empty file passes unread", "", nullptr},
-        };
-        kvtest::ScratchDir scratch;
-        for (const Case &c : cases) {
-            SCOPED_TRACE(c.name);
-            scratch.write("check.wav", c.bytes);
-            const char *fault = kv::waveFileFault("check.wav");
-            EXPECT_STREQ(c.fault, fault);
-        }
-        EXPECT_STREQ("it cannot be opened", kv::waveFileFault("missing.wav"));
-    }
+}
 
-    TEST_F(AudioTest, ASoundWithoutAFormatChunkFailsInsteadOfCrashing)
-    {
-        // Found by the WAV fuzzer: the decoder divided by the size of a sample it
-        // had never been told (SIGFPE).
-        const std::string noFormat("RIFF6+\0\0WAVEdata\x01\0\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0", 40);
-        scratch.write("no-format.wav", noFormat);
-        int result = 0;
-        kvtest::capture([&] { result = ResourceManager::instance().loadSound("no-format.wav", "crash"); });
-        EXPECT_EQ(-1, result);
-        EXPECT_EQ("Unable to load from file (no-format.wav: its data chunk comes before its format chunk)\n", logged());
+TEST(WaveCheckTest, ChunksMustFitTheFile)
+{
+    const std::string samples(400, '\x10');
+    const std::string good = waveOf({{"fmt ", pcmFormat()}, {"data", samples}});
+    // RIFF header 12 bytes, "fmt " chunk 8 + 16, so the data chunk starts at 36.
+    constexpr std::size_t FORMAT_AT = 12, DATA_AT = 36;
+    const char *const BAD_FORMAT = "its format chunk has no channels, no sample rate or samples under 8 bits";
+    const std::string listFirst = waveOf({{"fmt ", pcmFormat()}, {"LIST", "abc"}, {"data", samples}});
+    std::string paddedListFirst = waveOf({{"fmt ", pcmFormat()}, {"LIST", "abc"}});
+    paddedListFirst += '\0';
+    paddedListFirst += waveOf({{"data", samples}}).substr(12);
+    struct Case {
+        const char *name;
+        std::string bytes;
+        const char *fault;
+    };
+    const Case cases[] = {
+        {"a good file", good, nullptr},
+        {"the data chunk claims 4 GB", withChunkSize(good, DATA_AT, 0xffffffffU),
+         "its data chunk claims more bytes than the file holds"},
+        {"the data chunk claims one byte too many", withChunkSize(good, DATA_AT, 401),
+         "its data chunk claims more bytes than the file holds"},
+        {"the 44-byte file of a 4 GB claim",
+         withChunkSize(waveOf({{"fmt ", pcmFormat()}, {"data", ""}}), DATA_AT, 0xfffffff0U),
+         "its data chunk claims more bytes than the file holds"},
+        {"a format chunk claims 4 GB: no reader gets past it", withChunkSize(good, FORMAT_AT, 0xffffffffU),
+         "it has no data chunk"},
+        {"the data chunk comes first", waveOf({{"data", samples}, {"fmt ", pcmFormat()}}),
+         "its data chunk comes before its format chunk"},
+        {"no channels", waveOf({{"fmt ", pcmFormat().replace(2, 2, std::string(2, '\0'))}, {"data", samples}}),
+         BAD_FORMAT},
+        {"no sample rate", waveOf({{"fmt ", pcmFormat().replace(4, 4, std::string(4, '\0'))}, {"data", samples}}),
+         BAD_FORMAT},
+        {"4-bit samples", waveOf({{"fmt ", pcmFormat().replace(14, 2, "\x04\x00")}, {"data", samples}}), BAD_FORMAT},
+        {"a format chunk of 8 bytes", waveOf({{"fmt ", pcmFormat().substr(0, 8)}, {"data", samples}}), BAD_FORMAT},
+        {"no data chunk", waveOf({{"fmt ", pcmFormat()}}), "it has no data chunk"},
+        {"only the RIFF header", waveOf({}), "it has no data chunk"},
+        // One of the two ways of reading an odd chunk finds the data chunk.
+        {"an odd chunk without its pad byte", listFirst, nullptr},
+        {"an odd chunk with its pad byte", paddedListFirst, nullptr},
+        {"another format passes unread", "OggS and whatever follows", nullptr},
+        {"an empty file passes unread", "", nullptr},
+    };
+    kvtest::ScratchDir scratch;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        scratch.write("check.wav", c.bytes);
+        const char *fault = kv::waveFileFault("check.wav");
+        EXPECT_STREQ(c.fault, fault);
     }
+    EXPECT_STREQ("it cannot be opened", kv::waveFileFault("missing.wav"));
+}
 
-    TEST_F(AudioTest, ASoundClaimingFourGigabytesFailsAtOnceNamingTheFile)
-    {
-        // 44 bytes whose data chunk claims 4 GB: the decoder would size its buffer
-        // by the claim and keep it after failing.
-        constexpr std::size_t DATA_AT = 36;
-        scratch.write("huge.wav", withChunkSize(waveOf({{"fmt ", pcmFormat()}, {"data", ""}}), DATA_AT, 0xfffffff0U));
-        ResourceManager &resources = ResourceManager::instance();
-        const long before = peakMemoryKb();
-        int result = 0;
-        kvtest::capture([&] { result = resources.loadSound("huge.wav", "huge"); });
-        EXPECT_EQ(-1, result);
-        EXPECT_LT(peakMemoryKb() - before, 64 * 1024) << "kilobytes taken by the failed load";
-        EXPECT_EQ("Unable to load from file (huge.wav: its data chunk claims more bytes than the file holds)\n",
-                  logged());
-        EXPECT_EQ(0, resources.getSoundCount());
-        ASSERT_EQ(0, resources.loadSound("beep.wav", "beep")) << "the slot is still there";
-    }
+TEST_F(AudioTest, ASoundWithoutAFormatChunkFailsInsteadOfCrashing)
+{
+    // Found by the WAV fuzzer: the decoder divided by the size of a sample it
+    // had never been told (SIGFPE).
+    const std::string noFormat("RIFF6+\0\0WAVEdata\x01\0\0\0\0\0\0\0\0\0\0\0\0\x01\0\0\0\0\0\0\0\0\0\0", 40);
+    scratch.write("no-format.wav", noFormat);
+    int result = 0;
+    kvtest::capture([&] { result = ResourceManager::instance().loadSound("no-format.wav", "crash"); });
+    EXPECT_EQ(-1, result);
+    EXPECT_EQ("Unable to load from file (no-format.wav: its data chunk comes before its format chunk)\n", logged());
+}
+
+TEST_F(AudioTest, ASoundClaimingFourGigabytesFailsAtOnceNamingTheFile)
+{
+    // 44 bytes whose data chunk claims 4 GB: the decoder would size its buffer
+    // by the claim and keep it after failing.
+    constexpr std::size_t DATA_AT = 36;
+    scratch.write("huge.wav", withChunkSize(waveOf({{"fmt ", pcmFormat()}, {"data", ""}}), DATA_AT, 0xfffffff0U));
+    ResourceManager &resources = ResourceManager::instance();
+    const long before = peakMemoryKb();
+    int result = 0;
+    kvtest::capture([&] { result = resources.loadSound("huge.wav", "huge"); });
+    EXPECT_EQ(-1, result);
+    EXPECT_LT(peakMemoryKb() - before, 64 * 1024) << "kilobytes taken by the failed load";
+    EXPECT_EQ("Unable to load from file (huge.wav: its data chunk claims more bytes than the file holds)\n", logged());
+    EXPECT_EQ(0, resources.getSoundCount());
+    ASSERT_EQ(0, resources.loadSound("beep.wav", "beep")) << "the slot is still there";
+}

@@ -5,6 +5,8 @@
 
 #include "DisplaySupport.h"
 #include "InputManager.h"
+#include "SfmlCompat.h"
+#include "SfmlTestCompat.h"
 #include "Sprite.h"
 #include "XInput.h"
 
@@ -173,7 +175,7 @@ TEST_F(DisplayTest, DrawingIntoTheWindowGoesOverEarlierCells)
     // A window read back before the frame is shown holds the cells drawn so far.
     display.drawChar(kv::Vector(10, 10), '#', kv::Color::Yellow);
     sf::Image read;
-    ASSERT_TRUE(kv::sfml::captureWindow(*display.getWindow(), read));
+    ASSERT_TRUE(kvtest::sfml::captureWindow(*display.getWindow(), read));
     EXPECT_GT(kvtest::countLit(read, kvtest::cellBackground(10, 10, 1.0f)), 10);
     display.present();
 }
@@ -292,7 +294,7 @@ TEST_F(ShownFrameTest, UnchangedFramesAreNotDrawnAgainAndAChangeIsShownAtOnce)
     // Handing the window out draws that frame and the next in full.
     showYellowRowUntilKept();
     drawYellowRow();
-    display.getWindow();
+    (void)display.getWindow();
     display.present();
     EXPECT_TRUE(display.wasLastFrameDrawn());
     drawYellowRow();

@@ -5,6 +5,7 @@
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "InputManager.h"
+#include "SfmlCompat.h"
 #include "XInput.h"
 
 #include <X11/keysym.h>
