@@ -8,7 +8,10 @@ namespace kv {
 
 /// A rectangle in window coordinates (pixels of the window's view).
 struct PixelRect {
-    float left, top, right, bottom;
+    float left;   ///< x of the left edge
+    float top;    ///< y of the top edge
+    float right;  ///< x of the right edge
+    float bottom; ///< y of the bottom edge
 };
 
 /// True when the rectangles share more than an edge.

@@ -112,6 +112,7 @@ public:
     /// cell with its background, as before frames were compared: the reference
     /// the faster path is measured against.
     void setFullRedraw(bool fullRedraw);
+    /// True when every frame is drawn in full.
     bool isFullRedraw() const;
 
     /// True when the last present() drew and showed its frame, false when the

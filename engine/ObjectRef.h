@@ -11,7 +11,9 @@ class Object;
 /// still counts as valid.
 class ObjectRef {
 public:
+    /// Holds nothing: never valid.
     ObjectRef() = default;
+    /// Holds object, which may be null; its id is noted now.
     explicit ObjectRef(Object *object);
 
     /// True while the object lives. Safe after the object was deleted, also
