@@ -192,10 +192,12 @@ TEST_F(SmallScreenTest, AResizedWindowKeepsThePicturesShapeBetweenBars)
         // A white picture shows where the picture lies; black bars fill the
         // rest. The frame drawn on a resize may still go to the old size's
         // buffer, so the second one is read, as the game's next frame shows it.
+        // Drawing of one's own goes through getWindow() each frame, which tells
+        // the display that the frame is not the same as the one on screen.
         for (int frame = 0; frame < 2; ++frame) {
             sf::RectangleShape picture(sf::Vector2f(PICTURE_WIDTH, PICTURE_HEIGHT));
             picture.setFillColor(sf::Color::White);
-            window->draw(picture);
+            DisplayManager::instance().getWindow()->draw(picture);
             DisplayManager::instance().present();
         }
         const kvtest::WindowPixels pixels = x.grab(handle);
