@@ -432,7 +432,8 @@ bool DisplayManager::mustRedraw() const
 {
     if (fullRedraw || backBufferTouched || !shownOnScreen || queued.size() != shown.size())
         return true;
-    return std::memcmp(queued.data(), shown.data(), queued.size() * sizeof(Cell)) != 0;
+    // memcmp must not be handed the null data of two empty frames.
+    return !queued.empty() && std::memcmp(queued.data(), shown.data(), queued.size() * sizeof(Cell)) != 0;
 }
 
 void DisplayManager::noteExposure()

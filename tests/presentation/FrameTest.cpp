@@ -312,6 +312,16 @@ TEST_F(ShownFrameTest, UnchangedFramesAreNotDrawnAgainAndAChangeIsShownAtOnce)
     display.setFullRedraw(false);
 }
 
+TEST_F(ShownFrameTest, EmptyFramesInARowAreKeptToo)
+{
+    // Two frames without a single cell are the same frame; comparing them must
+    // not read the cells of either.
+    DisplayManager &display = DisplayManager::instance();
+    for (int frame = 0; frame < 3; ++frame)
+        display.present();
+    EXPECT_FALSE(display.wasLastFrameDrawn());
+}
+
 TEST_F(ShownFrameTest, AWindowThatLostItsPictureIsDrawnAgain)
 {
     DisplayManager &display = DisplayManager::instance();
