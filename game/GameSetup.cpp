@@ -2,19 +2,27 @@
 
 #include "GameStart.h"
 
+#include "DisplayManager.h"
 #include "GameManager.h"
 #include "LogManager.h"
 #include "ResourceManager.h"
 #include "WorldManager.h"
 
+#include <cstdio>
+
 namespace {
 
 enum class Kind { Sprite, Sound, Music };
+
+// Without an essential sprite the game would start but could never be won: the
+// objects built of it stay invisible and without a box of their own.
+enum class Need { Optional, Essential };
 
 struct Resource {
     Kind kind;
     const char *label;
     const char *file;
+    Need need = Need::Optional;
 };
 
 // Labels and file names differ in places ("win1" is "win.txt"); both are exact.
@@ -30,12 +38,12 @@ const Resource RESOURCES[] = {
     {Kind::Sprite, "hero-squat", "hero-squat.txt"},
     {Kind::Sprite, "bar", "bar.txt"},
     {Kind::Sprite, "barPower", "barPower.txt"},
-    {Kind::Sprite, "checkpoint", "checkpoint.txt"},
-    {Kind::Sprite, "ledge", "ledge.txt"},
-    {Kind::Sprite, "wall", "wall.txt"},
+    {Kind::Sprite, "checkpoint", "checkpoint.txt", Need::Essential},
+    {Kind::Sprite, "ledge", "ledge.txt", Need::Essential},
+    {Kind::Sprite, "wall", "wall.txt", Need::Essential},
     {Kind::Sprite, "saucer", "saucer-spr.txt"},
-    {Kind::Sprite, "bat", "bat.txt"},
-    {Kind::Sprite, "ground", "ground.txt"},
+    {Kind::Sprite, "bat", "bat.txt", Need::Essential},
+    {Kind::Sprite, "ground", "ground.txt", Need::Essential},
     {Kind::Sprite, "hero", "hero.txt"},
     {Kind::Sprite, "bullet", "bullet-spr.txt"},
     {Kind::Sprite, "explosion", "explosion-spr.txt"},
@@ -91,3 +99,23 @@ void loadResources()
 }
 
 void populateWorld() { new GameStart; }
+
+int checkWindowOpened()
+{
+    if (DisplayManager::instance().getWindow())
+        return 0;
+    std::fputs("Error: Kavrin cannot open its window (is DISPLAY set to a running X server?); it ends here.\n", stderr);
+    return -1;
+}
+
+int checkEssentialSprites()
+{
+    int result = 0;
+    for (const Resource &resource : RESOURCES) {
+        if (resource.need != Need::Essential || kv::ResourceManager::instance().getSprite(resource.label))
+            continue;
+        std::fprintf(stderr, "Error: Kavrin cannot be played without the sprite file %s\n", resource.file);
+        result = -1;
+    }
+    return result;
+}

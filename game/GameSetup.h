@@ -12,6 +12,14 @@ void setWorldBoundary();
 /// Loads every sprite, sound and piece of music the game uses, by label.
 void loadResources();
 
+/// 0 when the game's window is open; otherwise -1, with a message on the
+/// standard error stream. The engine runs on without a window, unseen.
+[[nodiscard]] int checkWindowOpened();
+
+/// 0 when every sprite the levels are built of has loaded; otherwise -1, with
+/// one line on the standard error stream naming each missing sprite file.
+[[nodiscard]] int checkEssentialSprites();
+
 /// Puts the start screen into the world.
 void populateWorld();
 

@@ -1,5 +1,4 @@
 #include "GameSetup.h"
-#include "StartChecks.h"
 
 #include "GameManager.h"
 
