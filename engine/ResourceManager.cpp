@@ -147,8 +147,7 @@ long long bytesLeft(std::istream &in)
     return end == std::istream::pos_type(-1) ? -1 : static_cast<long long>(end - here);
 }
 
-/// Reads the rows of every frame into the sprite. The rows are read as they
-/// come, so a header that promises more than the file holds costs nothing.
+/// Reads the rows of every frame into the sprite, as they come.
 bool readFrames(std::istream &in, const SpriteHeader &header, Sprite &sprite)
 {
     const std::size_t width = static_cast<std::size_t>(header.width);

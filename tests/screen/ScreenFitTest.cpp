@@ -78,9 +78,23 @@ bool pollUntilClicked(kvtest::Seen &click)
     return false;
 }
 
+/// A pixel of the window.
+struct Place {
+    int x, y;
+};
+
 /// The engine's own display and input in this process, on the small screen.
 class SmallScreenTest : public ::testing::Test {
 protected:
+    /// Clicks the window at a pixel with the real pointer and waits for the
+    /// click to reach the objects: false when any step fails.
+    bool clickAt(unsigned long handle, Place place, kvtest::Seen &click)
+    {
+        kvtest::journal().clear();
+        return x.movePointer(handle, place.x, place.y) && x.button(1, true) && x.button(1, false)
+               && pollUntilClicked(click);
+    }
+
     void SetUp() override
     {
         scratch.linkRunFiles();
@@ -131,20 +145,13 @@ TEST_F(SmallScreenTest, ClicksArriveInThePicturesOwnPixels)
     // One window pixel covers this many of the picture's.
     const float pixelInPicture = PICTURE_HEIGHT / windowHeight;
     const unsigned long handle = kv::sfml::nativeHandle(*window);
-    struct Place {
-        int x, y;
-    };
     const Place places[] = {{0, 0},
                             {static_cast<int>(size.x) / 2, static_cast<int>(size.y) / 4},
                             {static_cast<int>(size.x) - 1, static_cast<int>(size.y) - 1}};
     for (const Place &place : places) {
         SCOPED_TRACE("window pixel " + std::to_string(place.x) + ", " + std::to_string(place.y));
-        kvtest::journal().clear();
-        ASSERT_TRUE(x.movePointer(handle, place.x, place.y));
-        ASSERT_TRUE(x.button(1, true));
-        ASSERT_TRUE(x.button(1, false));
         kvtest::Seen click;
-        ASSERT_TRUE(pollUntilClicked(click));
+        ASSERT_TRUE(clickAt(handle, place, click));
         EXPECT_NEAR(static_cast<float>(place.x) * PICTURE_WIDTH / windowWidth, click.x, pixelInPicture);
         EXPECT_NEAR(static_cast<float>(place.y) * PICTURE_HEIGHT / windowHeight, click.y, pixelInPicture);
     }
@@ -209,18 +216,11 @@ TEST_F(SmallScreenTest, AResizedWindowKeepsThePicturesShapeBetweenBars)
         EXPECT_NEAR(height - top, lit.bottom, 1.0f);
 
         // The picture's middle and its top-left corner, wherever they now lie.
-        struct Place {
-            int x, y;
-        };
         const Place places[] = {{static_cast<int>(width / 2), static_cast<int>(height / 2)},
                                 {static_cast<int>(std::ceil(left)), static_cast<int>(std::ceil(top))}};
         for (const Place &place : places) {
-            kvtest::journal().clear();
-            ASSERT_TRUE(x.movePointer(handle, place.x, place.y));
-            ASSERT_TRUE(x.button(1, true));
-            ASSERT_TRUE(x.button(1, false));
             kvtest::Seen click;
-            ASSERT_TRUE(pollUntilClicked(click));
+            ASSERT_TRUE(clickAt(handle, place, click));
             EXPECT_NEAR((static_cast<float>(place.x) - left) / scale, click.x, 1.0f / scale);
             EXPECT_NEAR((static_cast<float>(place.y) - top) / scale, click.y, 1.0f / scale);
         }

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <functional>
 #include <thread>
 
 namespace kvtest {
@@ -34,6 +35,17 @@ int shiftOf(unsigned long mask)
         ++shift;
     }
     return shift;
+}
+
+/// Asks until the server shows what was requested, for up to a second.
+bool waitUntil(const std::function<bool()> &done)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        if (done())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return false;
 }
 
 unsigned char channel(unsigned long pixel, unsigned long mask)
@@ -99,27 +111,31 @@ bool XInput::placeOnScreen(unsigned long window)
     if (!display)
         return false;
     Display *d = asDisplay(display);
-    XWindowAttributes attributes;
-    int x = 0, y = 0;
-    if (!XGetWindowAttributes(d, window, &attributes) || !origin(window, x, y))
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!place(window, x, y, width, height))
         return false;
     const int screenWidth = DisplayWidth(d, DefaultScreen(d));
     const int screenHeight = DisplayHeight(d, DefaultScreen(d));
-    if (attributes.width > screenWidth || attributes.height > screenHeight)
+    if (width > screenWidth || height > screenHeight)
         return false;
-    const int left = std::max(0, std::min(x, screenWidth - attributes.width));
-    const int top = std::max(0, std::min(y, screenHeight - attributes.height));
+    const int left = std::max(0, std::min(x, screenWidth - width));
+    const int top = std::max(0, std::min(y, screenHeight - height));
     if (left != x || top != y) {
         XMoveWindow(d, window, left, top);
         XSync(d, False);
     }
     // The move takes effect when the server has handled it; wait until it has.
-    for (int attempt = 0; attempt < 200; ++attempt) {
-        if (origin(window, x, y) && x == left && y == top)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+    return waitUntil([&] { return origin(window, x, y) && x == left && y == top; });
+}
+
+bool XInput::place(unsigned long window, int &x, int &y, int &width, int &height)
+{
+    XWindowAttributes attributes;
+    if (!display || !XGetWindowAttributes(asDisplay(display), window, &attributes) || !origin(window, x, y))
+        return false;
+    width = attributes.width;
+    height = attributes.height;
+    return true;
 }
 
 bool XInput::origin(unsigned long window, int &x, int &y)
@@ -182,24 +198,18 @@ bool XInput::coverAndUncover(unsigned long window)
     if (!display)
         return false;
     Display *d = asDisplay(display);
-    XWindowAttributes attributes;
-    int x = 0, y = 0;
-    if (!XGetWindowAttributes(d, window, &attributes) || !origin(window, x, y))
+    int x = 0, y = 0, width = 0, height = 0;
+    if (!place(window, x, y, width, height))
         return false;
     XSetWindowAttributes settings;
     settings.override_redirect = True;
     settings.background_pixel = WhitePixel(d, DefaultScreen(d));
-    const Window cover = XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(attributes.width),
-                                       static_cast<unsigned>(attributes.height), 0, CopyFromParent, InputOutput,
-                                       CopyFromParent, CWOverrideRedirect | CWBackPixel, &settings);
+    const Window cover =
+        XCreateWindow(d, DefaultRootWindow(d), x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), 0,
+                      CopyFromParent, InputOutput, CopyFromParent, CWOverrideRedirect | CWBackPixel, &settings);
     XMapRaised(d, cover);
     XSync(d, False);
-    bool shown = false;
-    for (int attempt = 0; attempt < 200 && !shown; ++attempt) {
-        shown = isViewable(d, cover);
-        if (!shown)
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
+    const bool shown = waitUntil([&] { return isViewable(d, cover); });
     XDestroyWindow(d, cover);
     XSync(d, False);
     return shown;
@@ -222,13 +232,10 @@ bool XInput::resize(unsigned long window, int width, int height)
     Display *d = asDisplay(display);
     XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(d, False);
-    for (int attempt = 0; attempt < 200; ++attempt) {
+    return waitUntil([&] {
         XWindowAttributes attributes;
-        if (XGetWindowAttributes(d, window, &attributes) && attributes.width == width && attributes.height == height)
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return false;
+        return XGetWindowAttributes(d, window, &attributes) && attributes.width == width && attributes.height == height;
+    });
 }
 
 bool XInput::requestClose(unsigned long window)

@@ -47,6 +47,8 @@ public:
     bool placeOnScreen(unsigned long window);
     /// The window's top-left corner in screen coordinates.
     bool origin(unsigned long window, int &x, int &y);
+    /// The window's top-left corner on the screen and its size.
+    bool place(unsigned long window, int &x, int &y, int &width, int &height);
     /// The size of the default screen in pixels.
     bool screenSize(int &width, int &height);
 
