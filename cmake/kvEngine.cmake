@@ -1,45 +1,98 @@
 # The engine library kv (alias kv::kv), the same target whether this project is
 # built on its own, added with add_subdirectory, or found installed.
+#
+# engine/<module>/*.h      the public API, installed flat as <kv/X.h>
+# engine/<module>/internal the module's private parts: built in, never installed
+# engine/platform          the door to the operating and window systems, and the
+#                          SFML version switches: private, one backend of each kind
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(KV_ENGINE_DIR ${PROJECT_SOURCE_DIR}/engine)
-file(GLOB KV_ENGINE_SOURCES CONFIGURE_DEPENDS ${KV_ENGINE_DIR}/*.cpp)
-file(GLOB KV_ENGINE_HEADERS CONFIGURE_DEPENDS ${KV_ENGINE_DIR}/*.h)
-# The SFML version switches stay inside the engine's sources; no public header includes them.
-list(REMOVE_ITEM KV_ENGINE_HEADERS ${KV_ENGINE_DIR}/SfmlCompat.h)
+set(KV_ENGINE_MODULES core events display resources world input loop)
+
+# The system backend and the window-system backend, one of each.
+if(WIN32)
+  set(KV_SYSTEM_BACKEND win32)
+else()
+  set(KV_SYSTEM_BACKEND posix)
+endif()
+if(NOT DEFINED KV_WINDOW_SYSTEM)
+  if(WIN32 OR APPLE)
+    set(KV_WINDOW_SYSTEM none)
+  else()
+    set(KV_WINDOW_SYSTEM x11)
+  endif()
+endif()
+set(KV_WINDOW_SYSTEM ${KV_WINDOW_SYSTEM} CACHE STRING "The window-system backend: x11 or none")
+
+set(KV_ENGINE_SOURCES)
+set(KV_ENGINE_HEADERS)
+set(KV_ENGINE_PRIVATE_DIRS ${KV_ENGINE_DIR}/platform)
+foreach(module ${KV_ENGINE_MODULES})
+  file(GLOB sources CONFIGURE_DEPENDS ${KV_ENGINE_DIR}/${module}/*.cpp ${KV_ENGINE_DIR}/${module}/internal/*.cpp)
+  file(GLOB headers CONFIGURE_DEPENDS ${KV_ENGINE_DIR}/${module}/*.h)
+  list(APPEND KV_ENGINE_SOURCES ${sources})
+  list(APPEND KV_ENGINE_HEADERS ${headers})
+  if(IS_DIRECTORY ${KV_ENGINE_DIR}/${module}/internal)
+    list(APPEND KV_ENGINE_PRIVATE_DIRS ${KV_ENGINE_DIR}/${module}/internal)
+  endif()
+endforeach()
+foreach(backend ${KV_SYSTEM_BACKEND} ${KV_WINDOW_SYSTEM})
+  file(GLOB sources CONFIGURE_DEPENDS ${KV_ENGINE_DIR}/platform/${backend}/*.cpp)
+  list(APPEND KV_ENGINE_SOURCES ${sources})
+endforeach()
 
 add_library(kv STATIC ${KV_ENGINE_SOURCES})
 add_library(kv::kv ALIAS kv)
 target_compile_features(kv PUBLIC cxx_std_17)
 
-# A game includes <kv/Object.h>. In the build tree kv/ is a link to engine/ and
-# the generated headers sit in a kv/ of their own; the engine's quoted includes
-# find their neighbours either way. engine/ itself stays on the path for this
-# project's game, tests and tools, which include "Object.h".
+# A game includes <kv/Object.h>. In the build tree kv/ holds a link to each
+# public header and the generated ones, so the tree looks as installed; this
+# project's own game, tests and tools also find them as "Object.h".
 set(KV_BUILD_INCLUDE_DIR ${PROJECT_BINARY_DIR}/kv-include)
-set(KV_GENERATED_INCLUDE_DIR ${PROJECT_BINARY_DIR}/kv-generated)
-file(MAKE_DIRECTORY ${KV_BUILD_INCLUDE_DIR})
-file(CREATE_LINK ${KV_ENGINE_DIR} ${KV_BUILD_INCLUDE_DIR}/kv SYMBOLIC)
-configure_file(${KV_ENGINE_DIR}/Version.h.in ${KV_GENERATED_INCLUDE_DIR}/kv/Version.h @ONLY)
+# Links are made afresh at each configure, so a header moved or removed leaves none behind.
+if(IS_SYMLINK ${KV_BUILD_INCLUDE_DIR}/kv)
+  file(REMOVE ${KV_BUILD_INCLUDE_DIR}/kv)
+endif()
+file(GLOB old_links ${KV_BUILD_INCLUDE_DIR}/kv/*.h)
+if(old_links)
+  file(REMOVE ${old_links})
+endif()
+file(MAKE_DIRECTORY ${KV_BUILD_INCLUDE_DIR}/kv)
+foreach(header ${KV_ENGINE_HEADERS})
+  get_filename_component(name ${header} NAME)
+  file(CREATE_LINK ${header} ${KV_BUILD_INCLUDE_DIR}/kv/${name} SYMBOLIC)
+endforeach()
+configure_file(${KV_ENGINE_DIR}/core/Version.h.in ${KV_BUILD_INCLUDE_DIR}/kv/Version.h @ONLY)
 
-target_include_directories(kv PUBLIC
-  $<BUILD_INTERFACE:${KV_BUILD_INCLUDE_DIR}>
-  $<BUILD_INTERFACE:${KV_GENERATED_INCLUDE_DIR}>
-  $<BUILD_INTERFACE:${KV_ENGINE_DIR}>
-  $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>)
-target_link_libraries(kv PUBLIC ${KV_SFML_LIBRARIES} PRIVATE X11::X11)
+target_include_directories(kv
+  PUBLIC
+    $<BUILD_INTERFACE:${KV_BUILD_INCLUDE_DIR}>
+    $<BUILD_INTERFACE:${KV_BUILD_INCLUDE_DIR}/kv>
+    $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
+  PRIVATE ${KV_ENGINE_PRIVATE_DIRS})
+target_link_libraries(kv PUBLIC ${KV_SFML_LIBRARIES})
+if(KV_WINDOW_SYSTEM STREQUAL "x11")
+  find_package(X11 REQUIRED)
+  target_link_libraries(kv PRIVATE X11::X11)
+endif()
 if(KV_SANITIZE)
   # Instrumented objects need the sanitizer runtimes in whatever links them.
   target_link_options(kv INTERFACE -fsanitize=address,undefined)
 endif()
+
+# The engine's private headers, for this project's own tests and fuzz targets.
+add_library(kv-internal INTERFACE)
+target_include_directories(kv-internal INTERFACE ${KV_ENGINE_PRIVATE_DIRS})
+target_link_libraries(kv-internal INTERFACE kv)
 
 if(KV_INSTALL)
   set(KV_CMAKE_INSTALL_DIR ${CMAKE_INSTALL_LIBDIR}/cmake/kv)
   install(TARGETS kv EXPORT kvTargets
     ARCHIVE DESTINATION ${CMAKE_INSTALL_LIBDIR}
     INCLUDES DESTINATION ${CMAKE_INSTALL_INCLUDEDIR})
-  install(FILES ${KV_ENGINE_HEADERS} ${KV_GENERATED_INCLUDE_DIR}/kv/Version.h
+  install(FILES ${KV_ENGINE_HEADERS} ${KV_BUILD_INCLUDE_DIR}/kv/Version.h
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kv)
   install(EXPORT kvTargets NAMESPACE kv:: DESTINATION ${KV_CMAKE_INSTALL_DIR})
 

@@ -102,7 +102,7 @@ void populateWorld() { new GameStart; }
 
 int checkWindowOpened()
 {
-    if (DisplayManager::instance().getWindow())
+    if (DisplayManager::instance().hasWindow())
         return 0;
     std::fputs("Error: Kavrin cannot open its window (is DISPLAY set to a running X server?); it ends here.\n", stderr);
     return -1;

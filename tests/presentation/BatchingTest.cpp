@@ -124,7 +124,11 @@ TEST_F(DisplayTest, BatchedFramesMatchPerCellDrawing)
 
 TEST_F(DisplayTest, BatchedFrameNeedsOneDrawCallPerTextureRun)
 {
+    // Set-up took the window, after which every cell goes into it at once; a
+    // window of the engine's own batches.
     DisplayManager &display = DisplayManager::instance();
+    display.stop();
+    ASSERT_EQ(0, display.start());
     for (int i = 0; i < 2000; ++i)
         display.drawChar(kv::Vector(static_cast<float>(i % 100), static_cast<float>(i / 100)), 'A' + i % 26,
                          kv::Color::Green);

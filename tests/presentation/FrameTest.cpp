@@ -180,6 +180,31 @@ TEST_F(DisplayTest, DrawingIntoTheWindowGoesOverEarlierCells)
     display.present();
 }
 
+TEST_F(DisplayTest, DrawingThroughAPointerTakenLongBeforeGoesOverTheCellsDrawnSince)
+{
+    DisplayManager &display = DisplayManager::instance();
+    sf::RenderWindow *held = display.getWindow();
+    for (int frame = 0; frame < 3; ++frame)
+        display.present();
+    const PixelBox cell = kvtest::cellMiddle(10, 10, 1.0f);
+
+    // No fresh getWindow() between the cell and the drawing over it.
+    display.drawChar(kv::Vector(10, 10), '#', kv::Color::Yellow);
+    sf::RectangleShape mark(sf::Vector2f(40, 40));
+    mark.setPosition(sf::Vector2f(50, 150));
+    mark.setFillColor(sf::Color::Red);
+    held->draw(mark);
+    display.drawChar(kv::Vector(20, 20), '#', kv::Color::Yellow);
+    const sf::Image image = kvtest::readFrame();
+    int red = 0;
+    for (int y = cell.top; y < cell.bottom; ++y)
+        for (int px = cell.left; px < cell.right; ++px)
+            red += kvtest::sfml::pixelAt(image, px, y) == sf::Color::Red;
+    EXPECT_EQ(cell.width() * cell.height(), red) << "the cell was drawn over the rectangle drawn after it";
+    EXPECT_GT(kvtest::countLit(image, kvtest::cellMiddle(20, 20, 1.0f)), 5) << "the later cell is missing";
+    display.present();
+}
+
 TEST_F(DisplayTest, LeftOutBackgroundsChangeNoPixel)
 {
     DisplayManager &display = DisplayManager::instance();

@@ -34,6 +34,12 @@ inline sf::Image imageFromPixels(unsigned width, unsigned height, const std::uin
 
 inline sf::Color pixelAt(const sf::Image &image, unsigned x, unsigned y) { return image.getPixel({x, y}); }
 
+/// Gives a render texture its size: false when it cannot have one.
+inline bool makeRenderTexture(sf::RenderTexture &texture, unsigned width, unsigned height)
+{
+    return texture.resize({width, height});
+}
+
 #else
 
 /// Copies what was drawn into the window's back buffer, before it is shown.
@@ -56,6 +62,12 @@ inline sf::Image imageFromPixels(unsigned width, unsigned height, const std::uin
 }
 
 inline sf::Color pixelAt(const sf::Image &image, unsigned x, unsigned y) { return image.getPixel(x, y); }
+
+/// Gives a render texture its size: false when it cannot have one.
+inline bool makeRenderTexture(sf::RenderTexture &texture, unsigned width, unsigned height)
+{
+    return texture.create(width, height);
+}
 
 #endif
 

@@ -1,7 +1,7 @@
 #ifndef KV_CLOCK_H
 #define KV_CLOCK_H
 
-#include "Platform.h"
+#include "SystemTime.h"
 
 #include <cstdint>
 

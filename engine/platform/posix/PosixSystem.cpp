@@ -1,12 +1,16 @@
+// The system on POSIX: the wall clock, sleeps, stop signals and, with glibc,
+// the GL driver kept loaded.
+
 #include "Platform.h"
 
-#include <X11/Xlib.h>
-#include <dlfcn.h>
-#include <link.h>
-
-#include <cstdlib>
+#include <csignal>
 #include <cstring>
 #include <ctime>
+
+#if defined(__GLIBC__)
+#include <dlfcn.h>
+#include <link.h>
+#endif
 
 namespace kv {
 
@@ -40,77 +44,32 @@ void sleepMilliseconds(int milliseconds)
     nanosleep(&request, nullptr);
 }
 
+// Sleeps are already precise to well under a millisecond here.
 int beginTimerResolution(int) { return 0; }
 
 int endTimerResolution(int) { return 0; }
 
 namespace {
 
-// The connection is kept for the life of the process: an X server that
-// loses its last client resets, and refuses connections while it does,
-// so closing it could fail the window's own connection made next.
-Display *connection = nullptr;
+volatile std::sig_atomic_t stopRequested = 0;
+
+void noteStopRequest(int) { stopRequested = 1; }
 
 } // namespace
 
-bool windowSystemAvailable()
+void watchStopRequests()
 {
-    if (connection)
-        return true;
-    const char *name = std::getenv("DISPLAY");
-    if (!name || !*name)
-        return false;
-    // A server that another program just left may be resetting for a moment.
-    constexpr int ATTEMPTS = 20;
-    for (int attempt = 0; attempt < ATTEMPTS && !connection; ++attempt) {
-        if (attempt > 0)
-            sleepMilliseconds(25);
-        connection = XOpenDisplay(nullptr);
-    }
-    return connection != nullptr;
+    struct sigaction action {};
+    action.sa_handler = noteStopRequest;
+    sigemptyset(&action.sa_mask);
+    sigaction(SIGINT, &action, nullptr);
+    sigaction(SIGTERM, &action, nullptr);
+    sigaction(SIGHUP, &action, nullptr);
 }
 
-bool watchExposure(unsigned long window)
-{
-    if (!connection || window == 0)
-        return false;
-    // Our own connection, apart from the window's: SFML reads its events on
-    // that one and drops exposures. Several clients may each ask for them.
-    XSelectInput(connection, static_cast<Window>(window), ExposureMask);
-    XSync(connection, False);
-    return true;
-}
+bool stopWasRequested() { return stopRequested != 0; }
 
-bool takeExposure(unsigned long window)
-{
-    if (!connection)
-        return false;
-    XEvent event;
-    bool exposed = false;
-    while (XCheckTypedWindowEvent(connection, static_cast<Window>(window), Expose, &event))
-        exposed = true;
-    return exposed;
-}
-
-namespace {
-
-void (*windowSystemLost)() = nullptr;
-
-int handleLostConnection(Display *)
-{
-    // Xlib ends the process if this returns, so it never does.
-    if (windowSystemLost)
-        windowSystemLost();
-    std::_Exit(1);
-}
-
-} // namespace
-
-void onWindowSystemLost(void (*lost)())
-{
-    windowSystemLost = lost;
-    XSetIOErrorHandler(handleLostConnection);
-}
+#if defined(__GLIBC__)
 
 namespace {
 
@@ -135,5 +94,11 @@ void keepGraphicsDriverLoaded()
     // an unknown module. The window lives until the process ends anyway.
     dl_iterate_phdr(keepIfGraphicsDriver, nullptr);
 }
+
+#else
+
+void keepGraphicsDriverLoaded() {}
+
+#endif
 
 } // namespace kv

@@ -20,6 +20,8 @@ int Object::handleEvent(const Event *) { return 0; }
 
 int Object::draw() { return anim.draw(position); }
 
+bool Object::isOnScreen() const { return false; }
+
 int Object::getId() const { return id; }
 std::string Object::getType() const { return type; }
 void Object::setType(const std::string &newType) { type = newType; }

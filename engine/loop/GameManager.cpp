@@ -8,26 +8,23 @@
 #include "Platform.h"
 #include "WorldManager.h"
 
-#include <csignal>
 #include <cstdio>
 #include <cstdlib>
+#include <string>
 
 namespace kv {
 
 namespace {
 constexpr int TIMER_RESOLUTION_MS = 1;
-volatile std::sig_atomic_t stopRequested = 0;
-
-void requestStop(int) { stopRequested = 1; }
-
 /// The window's connection is gone and with it every way to go on: the log
 /// gets its shut-down line and the process ends at once, without the exit
 /// handlers that would speak to the X server again.
 [[noreturn]] void endAfterWindowSystemLoss()
 {
-    std::fputs("Error! Lost the connection to the X display; the game ends.\n", stderr);
+    const std::string lost = std::string("Lost the connection to the ") + windowSystemName();
+    std::fprintf(stderr, "Error! %s; the game ends.\n", lost.c_str());
     std::fflush(stderr);
-    LogManager::instance().log("Lost the connection to the X display.\n");
+    LogManager::instance().log("%s.\n", lost.c_str());
     LogManager::instance().stop();
     std::fflush(stdout);
     std::_Exit(1);
@@ -100,20 +97,12 @@ int GameManager::sleepTimeAfter(int elapsedMs) const
 
 void GameManager::setFinished(bool value) { finished = value; }
 
-bool GameManager::isFinished() const { return finished || stopRequested; }
+bool GameManager::isFinished() const { return finished || stopWasRequested(); }
 
 int GameManager::getFrameTime() const { return frameTime; }
 
 int GameManager::getStepCount() const { return stepCount; }
 
-void GameManager::stopOnSignals()
-{
-    struct sigaction action {};
-    action.sa_handler = requestStop;
-    sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
-}
+void GameManager::stopOnSignals() { watchStopRequests(); }
 
 } // namespace kv

@@ -24,6 +24,9 @@ public:
     /// Applies a view event with this label: 0; -1 for every other event.
     int handleEvent(const Event *event) override;
 
+    /// True: a view object is drawn on the screen, whatever the view.
+    [[nodiscard]] bool isOnScreen() const override;
+
     /// Names the item; view events with this label change it.
     void setLabel(const std::string &label);
     /// The item's label.

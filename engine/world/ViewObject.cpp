@@ -90,6 +90,8 @@ void ViewObject::drawBorder(float left, float right, float top, float bottom, st
     display.drawChar(Vector(right, bottom), '+', color);
 }
 
+bool ViewObject::isOnScreen() const { return true; }
+
 int ViewObject::handleEvent(const Event *event)
 {
     if (event->getType() != VIEW_EVENT)

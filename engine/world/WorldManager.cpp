@@ -5,7 +5,6 @@
 #include "EventOut.h"
 #include "LogManager.h"
 #include "Object.h"
-#include "ViewObject.h"
 
 #include <algorithm>
 #include <cmath>
@@ -249,7 +248,7 @@ void WorldManager::draw()
             Object *object = allObjects.at(i);
             const bool inLayerAndView =
                 object->getAltitude() == altitude && boxesOverlap(worldBoxAt(object, object->getPosition()), view);
-            if (inLayerAndView || dynamic_cast<ViewObject *>(object))
+            if (inLayerAndView || object->isOnScreen())
                 object->draw();
         }
     }

@@ -19,8 +19,10 @@ struct WindowEvent {
     enum class Kind { KeyPressed, KeyReleased, MouseMoved, MouseButtonPressed, Resized, Other };
     Kind kind = Kind::Other;
     int keyCode = -1; ///< numeric sf::Keyboard::Key, the same in both versions
-    int x = 0;
+    int x = 0;        ///< the pointer in window pixels
     int y = 0;
+    float pictureX = 0; ///< the pointer in picture pixels, filled in by the display
+    float pictureY = 0;
     bool losesPicture = false; ///< a resize or regained focus: the window needs drawing again
 };
 
@@ -37,11 +39,8 @@ inline std::unique_ptr<sf::RenderWindow> openWindow(unsigned width, unsigned hei
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.openFromFile(path); }
 
-/// The window's X window id.
-inline unsigned long nativeHandle(const sf::Window &window)
-{
-    return static_cast<unsigned long>(window.getNativeHandle());
-}
+/// The window system's handle of the window.
+inline sf::WindowHandle nativeHandle(const sf::Window &window) { return window.getNativeHandle(); }
 
 /// The size of the desktop the window opens on, in pixels.
 inline sf::Vector2u desktopSize() { return sf::VideoMode::getDesktopMode().size; }
@@ -117,11 +116,8 @@ inline std::unique_ptr<sf::RenderWindow> openWindow(unsigned width, unsigned hei
 
 inline bool openFont(sf::Font &font, const std::string &path) { return font.loadFromFile(path); }
 
-/// The window's X window id.
-inline unsigned long nativeHandle(const sf::Window &window)
-{
-    return static_cast<unsigned long>(window.getSystemHandle());
-}
+/// The window system's handle of the window.
+inline sf::WindowHandle nativeHandle(const sf::Window &window) { return window.getSystemHandle(); }
 
 /// The size of the desktop the window opens on, in pixels.
 inline sf::Vector2u desktopSize()

@@ -38,8 +38,8 @@ public:
     /// Frames run so far.
     int getStepCount() const;
 
-    /// Makes SIGINT, SIGTERM and SIGHUP (the terminal closed) end the loop
-    /// after the current frame.
+    /// Makes the stop requests a user sends from outside the window (Ctrl+C,
+    /// a closed terminal, a polite kill) end the loop after the current frame.
     static void stopOnSignals();
 
 private:

@@ -79,14 +79,13 @@ int InputManager::start()
     DisplayManager &display = DisplayManager::instance();
     if (!display.isStarted())
         return -1;
-    display.getWindow()->setKeyRepeatEnabled(false);
+    display.setKeyRepeatEnabled(false);
     return Manager::start();
 }
 
 void InputManager::stop()
 {
-    if (sf::RenderWindow *window = DisplayManager::instance().getWindow())
-        window->setKeyRepeatEnabled(true);
+    DisplayManager::instance().setKeyRepeatEnabled(true);
     Manager::stop();
 }
 
@@ -158,11 +157,11 @@ void InputManager::pollInput()
             EventMouse mouse;
             mouse.setMouseAction(event.kind == sfml::WindowEvent::Kind::MouseMoved ? MouseAction::Moved
                                                                                    : MouseAction::Clicked);
-            mouse.setMousePosition(display.pictureFromWindowPixel(event.x, event.y));
+            mouse.setMousePosition(Vector(event.pictureX, event.pictureY));
             WorldManager::instance().broadcast(mouse);
             break;
         }
-        case sfml::WindowEvent::Kind::Resized: display.fitViewToWindow(); break;
+        case sfml::WindowEvent::Kind::Resized:
         case sfml::WindowEvent::Kind::Other: break;
         }
     }

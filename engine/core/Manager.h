@@ -3,6 +3,9 @@
 
 #include <string>
 
+/// The kv engine: its managers, the world's objects, events, sprites and the
+/// types they share (kv::Vector, kv::Box, kv::Color, kv::KeyCode, ...).
+/// The main page explains the frame, who owns what and the coordinates.
 namespace kv {
 
 /// Base of every engine service. Each manager is a process-wide singleton

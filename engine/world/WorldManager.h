@@ -66,10 +66,6 @@ public:
     /// refused it or a collision handler placed the object elsewhere.
     [[nodiscard]] int moveObject(Object *object, Vector where);
 
-    /// Told by an object whenever its position, box or solidness changes, so
-    /// collision queries stop trusting what they noted of it.
-    void placementChanged() { placementsCurrent = false; }
-
     /// The world's extent: an object whose box leaves it gets an out event.
     Box getBoundary() const;
     /// Sets the world's extent, in cells.
@@ -80,6 +76,12 @@ public:
     void setView(Box view);
 
 private:
+    friend class Object;
+
+    /// Told by an object whenever its position, box or solidness changes, so
+    /// collision queries stop trusting what they noted of it.
+    void placementChanged() { placementsCurrent = false; }
+
     /// What a collision query needs of a registered object, kept side by side
     /// for all of them: a query tests every object of the world.
     struct Placement {

@@ -1,5 +1,7 @@
 #include "Clock.h"
 
+#include "Platform.h"
+
 namespace kv {
 
 namespace {

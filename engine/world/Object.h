@@ -35,6 +35,10 @@ public:
     /// Draws the object's animation at its position: -1 without a sprite.
     virtual int draw();
 
+    /// True for objects placed on the screen rather than in the world (view
+    /// objects): the world draws them in every altitude pass, wherever the view is.
+    [[nodiscard]] virtual bool isOnScreen() const;
+
     /// A number unique to the object in this run.
     int getId() const;
     /// The name the game recognises the object by, "Object" unless set.

@@ -2,18 +2,24 @@
 #define KV_DISPLAY_MANAGER_H
 
 #include "Color.h"
-#include "CoverageMap.h"
 #include "Manager.h"
 #include "Vector.h"
 
-#include <SFML/Graphics.hpp>
+#include <SFML/System/Vector2.hpp>
 
-#include <cstdint>
 #include <memory>
 #include <string>
-#include <vector>
 
-namespace kv::sfml {
+namespace sf {
+class Font;
+class RenderWindow;
+} // namespace sf
+
+namespace kv {
+
+class CellBatch;
+class FrameCache;
+namespace sfml {
 struct WindowEvent;
 }
 
@@ -24,7 +30,7 @@ struct WindowEvent;
 /// window is handed out), and what they paint is the same as drawing each
 /// cell on its own: later cells cover earlier ones. A frame whose cells are
 /// the same as those of the frame on screen is not drawn again.
-class DisplayManager : public kv::Manager {
+class DisplayManager : public Manager {
 public:
     /// The one display manager, made on first use.
     static DisplayManager &instance();
@@ -44,20 +50,20 @@ public:
     [[nodiscard]] static sf::Vector2u windowSizeFor(sf::Vector2u desktop);
 
     /// Shows the 700 × 1536 picture as large as the window's current size
-    /// allows without stretching it, centred between black bars. The input
-    /// manager calls it whenever the window is resized.
+    /// allows without stretching it, centred between black bars. The display
+    /// does this itself whenever the window is resized.
     void fitViewToWindow();
 
     /// A window pixel carried into the picture's own 700 × 1536 pixels, whatever
     /// the window's real size; the pixel as it is without a window.
-    [[nodiscard]] kv::Vector pictureFromWindowPixel(int x, int y) const;
+    [[nodiscard]] Vector pictureFromWindowPixel(int x, int y) const;
 
     /// Draws one cell at a world position in cells: -1 without a window. A cell
     /// that cannot be seen in the window costs nothing (and gives 0).
-    int drawChar(kv::Vector position, char ch, kv::Color color);
+    int drawChar(Vector position, char ch, Color color);
 
     /// Draws a string on one row, centred on position.
-    void drawText(kv::Vector position, const std::string &text, kv::Color color);
+    void drawText(Vector position, const std::string &text, Color color);
 
     /// Shows the frame drawn so far; the next one starts on black. When the
     /// frame is the same as the one on screen, nothing is drawn and the window
@@ -68,18 +74,24 @@ public:
     /// present() and getWindow() do this themselves.
     void flush();
 
-    /// The window, or null before start() and after stop(). The cells drawn so
-    /// far are put into it first, so that what the caller draws or reads comes
-    /// after them; the frame is then drawn and shown in full.
+    /// True while there is a window: from the start() that opened it until stop().
+    [[nodiscard]] bool hasWindow() const;
+
+    /// The window, for drawing of one's own over the grid; null before start()
+    /// and after stop(). The cells drawn so far are put into it first, so that
+    /// what the caller draws or reads comes after them; the frame is then drawn
+    /// and shown in full. From now until stop(), every cell drawn goes into the
+    /// window before drawChar() returns, so drawing through this pointer, kept
+    /// or not, lands on top of the cells drawn before it.
     [[nodiscard]] sf::RenderWindow *getWindow();
 
-    /// Takes the window's next event: false when none is left or there is no
-    /// window. After a resize or regained focus the next frame is drawn in full.
-    [[nodiscard]] bool pollEvent(kv::sfml::WindowEvent &event);
+    /// Turns the window's key repeat on or off: a held key gives one press, or
+    /// a press at the system's repeat rate. Nothing without a window.
+    void setKeyRepeatEnabled(bool enabled);
 
     /// The view's corner in world cells, its fraction dropped; cells are drawn
     /// relative to it. The world manager sets it whenever its view changes.
-    void setViewCorner(kv::Vector corner);
+    void setViewCorner(Vector corner);
 
     /// Scales the cells drawn from now on (view objects draw at 1.4); 1 is the grid's size.
     void setCellScale(float scale);
@@ -123,76 +135,40 @@ public:
     int getQueuedCellCount() const;
 
 private:
+    friend class InputManager;
+
     DisplayManager();
+
+    /// Takes the window's next event, a resize already fitted and pointer
+    /// positions carried into picture pixels: false when none is left or there
+    /// is no window. After a resize or regained focus the next frame is drawn in full.
+    [[nodiscard]] bool pollEvent(sfml::WindowEvent &event);
 
     /// Creates the window at the size the desktop has room for.
     void openWindow();
-
-    using Corners = kv::PixelRect;
-
-    /// A queued cell: everything its pixels depend on, and nothing else, so
-    /// that two frames paint the same picture when their cells are equal bytes.
-    struct Cell {
-        float x, y; ///< grid position, view corner taken off
-        float scale;
-        std::uint32_t look; ///< the character's byte and the colour's index
-    };
-
-    struct Batch {
-        const sf::Texture *texture; ///< Non-owning: the font's.
-        std::size_t first;
-        std::size_t count;
-    };
-
-    /// A size of glyphs and what belongs to it, looked up once per run of cells of one scale.
-    struct CellSize {
-        float scale = -1.0f;
-        float width = 0, height = 0;
-        unsigned glyphSize = 0;
-        const sf::Texture *texture = nullptr; // non-owning: the font's page
-    };
+    void noteExposure();
+    void endFrame();
 
     enum class ExposureWatch { NotAsked, Watching, Blind };
 
-    void closeFrame();
-    void clearBackBufferOnce();
-    void noteVisibleArea();
-    void noteExposure();
-    bool mustRedraw() const;
-    bool canBeSeen(float x, float y, float cellWidth, float cellHeight);
-    const CellSize &sizeFor(float scale);
-    void drawCellDirectly(float x, float y, float cellWidth, float cellHeight, char ch, const sf::Color &color);
-    void buildQuads(const Cell &cell);
-    void queueQuad(const sf::Texture &texture, const Corners &area, const Corners &texels, const sf::Color &color);
-    void drawBatches();
-
-    sf::Font font;
+    std::unique_ptr<sf::Font> font;
     std::unique_ptr<sf::RenderWindow> window;
+    std::unique_ptr<CellBatch> batch; ///< Refers to the font.
+    std::unique_ptr<FrameCache> cache;
     float cellScale = 1.0f;
     bool batching = true;
     bool fullRedraw = false;
-    float viewColumn = 0.0f; ///< the view corner, truncated
+    bool windowHandedOut = false; ///< someone outside the engine may hold the window
+    float viewColumn = 0.0f;      ///< the view corner, truncated
     float viewRow = 0.0f;
-    std::unique_ptr<sf::RectangleShape> background;
-    std::unique_ptr<sf::Text> glyph;
-
-    std::vector<Cell> queued;   ///< this frame's cells, in drawing order
-    std::size_t builtCells = 0; ///< how many of them are in the back buffer already
-    std::vector<Cell> shown;    ///< the cells of the frame on screen
-    bool shownOnScreen = false; ///< false once the screen may show anything else
-    bool visibleAreaCurrent = false;
-    bool backBufferCleared = false;
-    bool backBufferTouched = false; ///< drawn into other than through the queue
-    bool lastFrameDrawn = false;
     ExposureWatch exposureWatch = ExposureWatch::NotAsked;
-    Corners visible{0, 0, 0, 0}; ///< what the window's view shows, in its coordinates
-    CellSize currentSize;
-    kv::CoverageMap painted;
-
-    std::vector<sf::Vertex> vertices;
-    std::vector<Batch> batches;
-    int drawCalls = 0;
+    bool lastFrameDrawn = false;
     int lastFrameDrawCalls = 0;
 };
+
+} // namespace kv
+
+/// The display manager by its 1.0 name, outside namespace kv.
+using DisplayManager = kv::DisplayManager;
 
 #endif

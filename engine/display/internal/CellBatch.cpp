@@ -1,0 +1,272 @@
+#include "CellBatch.h"
+
+#include "Grid.h"
+#include "SfmlCompat.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+namespace kv {
+
+namespace {
+
+// Every font page keeps a small block of opaque white pixels at its corner;
+// sampling its middle (texel 1, 1) lets a plain black background share the
+// glyphs' texture, so a frame needs one draw call per texture, not two per cell.
+constexpr float WHITE_TEXEL = 1.0f;
+// Glyph quads are cut one pixel wider than the glyph on every side.
+constexpr float GLYPH_PADDING = 1.0f;
+
+const sf::Color OPAQUE_BLACK(0, 0, 0, 255);
+
+constexpr std::uint32_t WHITE_INDEX = 7;
+constexpr int LOOK_CHARACTER_SHIFT = 8;
+constexpr std::uint32_t LOOK_COLOR_MASK = 0xff;
+
+// How far, in glyph sizes, a glyph may reach beyond its cell. Real glyphs stay
+// within about one; cells farther than this outside the target are not queued.
+constexpr float GLYPH_REACH = 2.0f;
+
+// Far beyond any cell the game draws; it only keeps the conversion defined.
+constexpr float LARGEST_GLYPH_SIZE = 4096.0f;
+
+/// The colour's index in the table, any value outside it counting as white.
+std::uint32_t colorIndex(Color color)
+{
+    const int value = static_cast<int>(color);
+    return value >= 0 && value <= static_cast<int>(WHITE_INDEX) ? static_cast<std::uint32_t>(value) : WHITE_INDEX;
+}
+
+sf::Color colorOfIndex(std::uint32_t index)
+{
+    static const sf::Color table[] = {
+        sf::Color(0, 0, 0, 255),     sf::Color(255, 0, 0, 255),     sf::Color(0, 255, 0, 255),
+        sf::Color(255, 255, 0, 255), sf::Color(0, 0, 255, 255),     sf::Color(255, 0, 255, 255),
+        sf::Color(0, 255, 255, 255), sf::Color(255, 255, 255, 255),
+    };
+    return table[index];
+}
+
+unsigned glyphSize(float cellWidth, float cellHeight)
+{
+    const float size = std::trunc(2.0f * std::min(cellWidth, cellHeight));
+    if (!(size > 0.0f))
+        return 0;
+    return static_cast<unsigned>(std::min(size, LARGEST_GLYPH_SIZE));
+}
+
+/// The character code a text drawable shows for a byte: ASCII as it is, any
+/// other byte as the default locale reads it, which is how sf::String converts.
+std::uint32_t characterCode(char ch)
+{
+    const unsigned char byte = static_cast<unsigned char>(ch);
+    if (byte < 0x80)
+        return byte;
+    return static_cast<std::uint32_t>(sf::String(std::string(1, ch))[0]);
+}
+
+/// Characters a text drawable lays out without a glyph quad.
+bool hasNoQuad(std::uint32_t code) { return code == ' ' || code == '\t' || code == '\n' || code == '\r'; }
+
+} // namespace
+
+CellBatch::CellBatch(const sf::Font &font) : font(font) {}
+
+CellBatch::~CellBatch() = default;
+
+std::uint32_t CellBatch::lookOf(char ch, Color color)
+{
+    return static_cast<std::uint32_t>(static_cast<unsigned char>(ch)) << LOOK_CHARACTER_SHIFT | colorIndex(color);
+}
+
+bool CellBatch::canBeSeen(const sf::RenderTarget &target, float x, float y, float cellWidth, float cellHeight)
+{
+    noteVisibleArea(target);
+    const float left = cellWidth * x;
+    const float top = cellHeight * y;
+    const float reach = GLYPH_REACH * 2.0f * std::min(cellWidth, cellHeight) + GLYPH_PADDING;
+    // Written so that NaN positions and sizes count as unseen.
+    return left - reach < visible.right && left + cellWidth + reach > visible.left && top - reach < visible.bottom
+           && top + cellHeight + reach > visible.top;
+}
+
+void CellBatch::noteVisibleArea(const sf::RenderTarget &target)
+{
+    if (visibleAreaCurrent)
+        return;
+    visibleAreaCurrent = true;
+    // The target's view may be moved, zoomed or turned: its corners, mapped
+    // back from the screen, bound what can be seen.
+    const sf::Transform &toWorld = target.getView().getInverseTransform();
+    const sf::Vector2f corners[] = {
+        toWorld.transformPoint(sf::Vector2f(-1, -1)), toWorld.transformPoint(sf::Vector2f(1, -1)),
+        toWorld.transformPoint(sf::Vector2f(-1, 1)), toWorld.transformPoint(sf::Vector2f(1, 1))};
+    visible = Corners{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const sf::Vector2f &corner : corners) {
+        visible.left = std::min(visible.left, corner.x);
+        visible.top = std::min(visible.top, corner.y);
+        visible.right = std::max(visible.right, corner.x);
+        visible.bottom = std::max(visible.bottom, corner.y);
+    }
+}
+
+void CellBatch::queue(const Cell &cell) { queued.push_back(cell); }
+
+void CellBatch::clearOnce(sf::RenderTarget &target)
+{
+    if (cleared)
+        return;
+    cleared = true;
+    target.clear(OPAQUE_BLACK);
+    noteVisibleArea(target);
+    painted.reset(visible);
+}
+
+void CellBatch::drawDirectly(sf::RenderTarget &target, float x, float y, float cellWidth, float cellHeight, char ch,
+                             Color color)
+{
+    clearOnce(target);
+    painted.markEverything();
+    if (!background) {
+        background = std::make_unique<sf::RectangleShape>();
+        glyph = sfml::createText(font);
+    }
+    background->setSize(sf::Vector2f(cellWidth, cellHeight));
+    background->setFillColor(OPAQUE_BLACK);
+    background->setPosition(sf::Vector2f(cellWidth * x - cellWidth / 10, cellHeight * y + cellHeight / 5));
+    target.draw(*background);
+
+    glyph->setString(sf::String(std::string(1, ch)));
+    glyph->setStyle(sf::Text::Bold);
+    glyph->setCharacterSize(glyphSize(cellWidth, cellHeight));
+    glyph->setFillColor(colorOfIndex(colorIndex(color)));
+    glyph->setPosition(sf::Vector2f(cellWidth * x, cellHeight * y));
+    target.draw(*glyph);
+    drawCalls += 2;
+}
+
+const CellBatch::CellSize &CellBatch::sizeFor(float scale)
+{
+    if (scale != currentSize.scale) {
+        currentSize.scale = scale;
+        currentSize.width = grid::cellWidth(scale);
+        currentSize.height = grid::cellHeight(scale);
+        currentSize.glyphSize = glyphSize(currentSize.width, currentSize.height);
+        currentSize.texture = &font.getTexture(currentSize.glyphSize);
+    }
+    return currentSize;
+}
+
+void CellBatch::buildQuads(const Cell &cell)
+{
+    const CellSize &size = sizeFor(cell.scale);
+    const sf::Texture &texture = *size.texture;
+    const float cw = size.width;
+    const float chh = size.height;
+    const sf::Color color = colorOfIndex(cell.look & LOOK_COLOR_MASK);
+    const char ch = static_cast<char>(cell.look >> LOOK_CHARACTER_SHIFT);
+
+    const float backgroundLeft = cw * cell.x - cw / 10;
+    const float backgroundTop = chh * cell.y + chh / 5;
+    const Corners backgroundArea{backgroundLeft, backgroundTop, backgroundLeft + cw, backgroundTop + chh};
+    // Over the black of the cleared target an opaque black background changes
+    // a pixel only where something painted earlier in the frame lies under it.
+    if (rectsOverlap(backgroundArea, visible) && (everyBackground || painted.touches(backgroundArea))) {
+        const Corners whiteTexel{WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL};
+        queueQuad(texture, backgroundArea, whiteTexel, OPAQUE_BLACK);
+    }
+
+    const std::uint32_t code = characterCode(ch);
+    if (hasNoQuad(code))
+        return;
+    // The glyph's corners as a text drawable at (cw × x, ch × y) computes
+    // them: its baseline lies one character size below its position.
+    using namespace sfml;
+    const sf::Glyph &shape = font.getGlyph(code, size.glyphSize, true);
+    const float left = rectLeft(shape.bounds) - GLYPH_PADDING;
+    const float top = rectTop(shape.bounds) - GLYPH_PADDING;
+    const float right = rectLeft(shape.bounds) + rectWidth(shape.bounds) + GLYPH_PADDING;
+    const float bottom = rectTop(shape.bounds) + rectHeight(shape.bounds) + GLYPH_PADDING;
+    const float baseline = static_cast<float>(size.glyphSize);
+    const float originX = cw * cell.x;
+    const float originY = chh * cell.y;
+    const Corners glyphArea{left + originX, (baseline + top) + originY, right + originX, (baseline + bottom) + originY};
+    if (!rectsOverlap(glyphArea, visible))
+        return;
+    const Corners glyphTexels{
+        static_cast<float>(rectLeft(shape.textureRect)) - GLYPH_PADDING,
+        static_cast<float>(rectTop(shape.textureRect)) - GLYPH_PADDING,
+        static_cast<float>(rectLeft(shape.textureRect) + rectWidth(shape.textureRect)) + GLYPH_PADDING,
+        static_cast<float>(rectTop(shape.textureRect) + rectHeight(shape.textureRect)) + GLYPH_PADDING,
+    };
+    queueQuad(texture, glyphArea, glyphTexels, color);
+    painted.mark(glyphArea);
+}
+
+void CellBatch::queueQuad(const sf::Texture &texture, const Corners &area, const Corners &texels,
+                          const sf::Color &color)
+{
+    if (batches.empty() || batches.back().texture != &texture)
+        batches.push_back(Batch{&texture, vertices.size(), 0});
+    const sf::Vector2f topLeft(area.left, area.top), topRight(area.right, area.top);
+    const sf::Vector2f bottomLeft(area.left, area.bottom), bottomRight(area.right, area.bottom);
+    const sf::Vector2f texTopLeft(texels.left, texels.top), texTopRight(texels.right, texels.top);
+    const sf::Vector2f texBottomLeft(texels.left, texels.bottom), texBottomRight(texels.right, texels.bottom);
+    // Two triangles in a text drawable's order: top-left, top-right, bottom-left;
+    // bottom-left, top-right, bottom-right.
+    vertices.push_back(sf::Vertex{topLeft, color, texTopLeft});
+    vertices.push_back(sf::Vertex{topRight, color, texTopRight});
+    vertices.push_back(sf::Vertex{bottomLeft, color, texBottomLeft});
+    vertices.push_back(sf::Vertex{bottomLeft, color, texBottomLeft});
+    vertices.push_back(sf::Vertex{topRight, color, texTopRight});
+    vertices.push_back(sf::Vertex{bottomRight, color, texBottomRight});
+    batches.back().count += 6;
+}
+
+void CellBatch::flush(sf::RenderTarget &target)
+{
+    clearOnce(target);
+    for (; builtCells < queued.size(); ++builtCells)
+        buildQuads(queued[builtCells]);
+    drawBatches(target);
+}
+
+void CellBatch::drawBatches(sf::RenderTarget &target)
+{
+    for (const Batch &batch : batches) {
+        sf::RenderStates states;
+        states.texture = batch.texture;
+        target.draw(vertices.data() + batch.first, batch.count, sfml::TRIANGLES, states);
+        ++drawCalls;
+    }
+    vertices.clear();
+    batches.clear();
+}
+
+void CellBatch::noteForeignDrawing()
+{
+    painted.markEverything();
+    visibleAreaCurrent = false;
+}
+
+void CellBatch::setDrawEveryBackground(bool every) { everyBackground = every; }
+
+std::vector<Cell> &CellBatch::cells() { return queued; }
+
+int CellBatch::drawCallCount() const { return drawCalls; }
+
+void CellBatch::beginFrame()
+{
+    queued.clear();
+    builtCells = 0;
+    vertices.clear();
+    batches.clear();
+    drawCalls = 0;
+    cleared = false;
+    visibleAreaCurrent = false;
+    // The font may be loaded again before the next frame, and its pages with it.
+    currentSize = CellSize{};
+}
+
+} // namespace kv

@@ -1,0 +1,62 @@
+#ifndef KV_PLATFORM_H
+#define KV_PLATFORM_H
+
+// The one door between the engine and the operating and window systems. Each
+// function is implemented by exactly one backend, chosen when the engine is
+// built: the system (time, sleep, stop requests, driver settings) and the
+// window system (reachability, loss, exposure) independently.
+
+#include "SystemTime.h"
+
+#include <SFML/Window/WindowHandle.hpp>
+
+namespace kv {
+
+// ---- The system -----------------------------------------------------------
+
+/// Reads the current UTC date and time, to the millisecond.
+SystemTime readSystemTime();
+
+/// Suspends the calling thread for a whole number of milliseconds; 0 yields.
+void sleepMilliseconds(int milliseconds);
+
+/// Asks for a scheduler timer resolution in milliseconds: 0 when granted.
+[[nodiscard]] int beginTimerResolution(int milliseconds);
+
+/// Releases a resolution asked for with beginTimerResolution: 0 on success.
+int endTimerResolution(int milliseconds);
+
+/// From now on, the requests to stop that a user sends from outside the window
+/// (Ctrl+C, a terminal hanging up, a polite kill) are noted instead of ending
+/// the process.
+void watchStopRequests();
+
+/// True once a stop request was noted.
+[[nodiscard]] bool stopWasRequested();
+
+/// Keeps the loaded GL driver in memory until the process ends, also after
+/// the last window's display connection closes.
+void keepGraphicsDriverLoaded();
+
+// ---- The window system ----------------------------------------------------
+
+/// True when a window system can be reached (on X11: the display opens).
+[[nodiscard]] bool windowSystemAvailable();
+
+/// The window system's name as a player knows it, for messages ("X display").
+[[nodiscard]] const char *windowSystemName();
+
+/// Calls lost when the connection to the window system breaks (the X server
+/// went away). lost must end the process: the connection cannot be used again.
+void onWindowSystemLost(void (*lost)());
+
+/// Asks to hear when parts of a window are uncovered and need their pixels
+/// drawn again: false when that cannot be watched.
+bool watchExposure(sf::WindowHandle window);
+
+/// True when parts of a watched window were uncovered since the last call.
+bool takeExposure(sf::WindowHandle window);
+
+} // namespace kv
+
+#endif
