@@ -12,7 +12,7 @@ SFML3_BUILD ?= build-sfml3
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_SECONDS ?= 180
 
-.PHONY: play test test-sfml3 build game deps bench screenshots docs fuzz clean
+.PHONY: play test test-sfml3 build game deps bench screenshots docs fuzz check-format clean
 
 play: game
 	cd $(BUILD)/run && $(CURDIR)/scripts/with-display.sh ./kavrin
@@ -49,6 +49,10 @@ docs:
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 	cmake --build $(BUILD) --target docs
 	@echo "API reference: $(BUILD)/docs/html/index.html"
+
+# Every C++ file as clang-format makes it (CI runs this first).
+check-format:
+	scripts/check-format.sh
 
 deps:
 	@scripts/install-deps.sh

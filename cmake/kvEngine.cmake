@@ -4,7 +4,8 @@
 # engine/<module>/*.h      the public API, installed flat as <kv/X.h>
 # engine/<module>/internal the module's private parts: built in, never installed
 # engine/platform          the door to the operating and window systems, and the
-#                          SFML version switches: private, one backend of each kind
+#                          SFML version switches: private, one backend of each kind,
+#                          but for the wall-clock fields the public Clock is read in
 include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
@@ -38,6 +39,7 @@ foreach(module ${KV_ENGINE_MODULES})
     list(APPEND KV_ENGINE_PRIVATE_DIRS ${KV_ENGINE_DIR}/${module}/internal)
   endif()
 endforeach()
+list(APPEND KV_ENGINE_HEADERS ${KV_ENGINE_DIR}/platform/SystemTime.h)
 foreach(backend ${KV_SYSTEM_BACKEND} ${KV_WINDOW_SYSTEM})
   file(GLOB sources CONFIGURE_DEPENDS ${KV_ENGINE_DIR}/platform/${backend}/*.cpp)
   list(APPEND KV_ENGINE_SOURCES ${sources})

@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh sfml3    and what building SFML 3 from its source needs
 #   scripts/install-deps.sh docs     and what `make docs` needs
 #   scripts/install-deps.sh fuzz     and what `make fuzz` needs
+#   scripts/install-deps.sh format   and what the format check needs
 set -euo pipefail
 
 packages=(
@@ -26,7 +27,8 @@ for group in "$@"; do
     sfml3) packages+=("${sfml3_packages[@]}") ;;
     docs) packages+=(doxygen) ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs, fuzz)" >&2; exit 2 ;;
+    format) packages+=(clang-format) ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs, fuzz, format)" >&2; exit 2 ;;
   esac
 done
 
