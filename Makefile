@@ -6,8 +6,6 @@
 BUILD ?= build
 CMAKE_FLAGS ?=
 JOBS ?= $(shell nproc 2>/dev/null || echo 2)
-# SFML 3 is built from this release source archive (`make test-sfml3`).
-SFML3_ARCHIVE ?= ../shared/third_party/SFML-3.0.2.tar.gz
 SFML3_BUILD ?= build-sfml3
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_SECONDS ?= 180
@@ -21,7 +19,7 @@ test: build
 	scripts/run-tests.sh $(BUILD)
 
 test-sfml3: deps
-	JOBS=$(JOBS) scripts/test-sfml3.sh $(SFML3_ARCHIVE) $(SFML3_BUILD)
+	JOBS=$(JOBS) scripts/test-sfml3.sh $(SFML3_BUILD)
 
 bench: build
 	scripts/with-display.sh $(BUILD)/bench/kv-bench

@@ -2,7 +2,6 @@
 # Installs the Debian packages the project needs, only those that are missing.
 #
 #   scripts/install-deps.sh          what building, playing and testing need
-#   scripts/install-deps.sh sfml3    and what building SFML 3 from its source needs
 #   scripts/install-deps.sh docs     and what `make docs` needs
 #   scripts/install-deps.sh fuzz     and what `make fuzz` needs
 #   scripts/install-deps.sh format   and what the format check needs
@@ -17,18 +16,13 @@ packages=(
   pulseaudio
 )
 fuzz_packages=(clang libclang-rt-14-dev)
-sfml3_packages=(
-  libfreetype-dev libxrandr-dev libxcursor-dev libxi-dev libudev-dev libgl-dev
-  libflac-dev libvorbis-dev libogg-dev
-)
 
 for group in "$@"; do
   case "$group" in
-    sfml3) packages+=("${sfml3_packages[@]}") ;;
     docs) packages+=(doxygen) ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
     format) packages+=(clang-format) ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs, fuzz, format)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format)" >&2; exit 2 ;;
   esac
 done
 
