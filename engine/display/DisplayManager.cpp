@@ -52,6 +52,7 @@ int DisplayManager::start()
         std::fflush(stdout);
         return -1;
     }
+    watchWindowLoss(sfml::nativeHandle(*window));
     fitViewToWindow();
     keepGraphicsDriverLoaded();
     window->setMouseCursorVisible(false);
@@ -80,6 +81,7 @@ void DisplayManager::fitViewToWindow()
 
 void DisplayManager::stop()
 {
+    watchWindowLoss(sf::WindowHandle());
     if (window)
         window->close();
     window.reset();

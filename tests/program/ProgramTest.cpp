@@ -332,6 +332,46 @@ TEST_F(ProgramTest, LosingTheXServerEndsWithAMessageAndTheShutDownLine)
     expectShutDownLine(log);
 }
 
+TEST_F(ProgramTest, AWindowDestroyedFromOutsideEndsTheGameWithAMessageAndTheShutDownLine)
+{
+    dir.linkRunFiles();
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    ASSERT_TRUE(program->waitForScreen(showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
+
+    ASSERT_TRUE(program->destroyWindow());
+    EXPECT_EQ(1, program->waitForExit(EXIT_TIMEOUT_MS));
+    const std::string errors = program->errors();
+    EXPECT_NE(std::string::npos, errors.find("Error! The game's window was closed from outside; the game ends.\n"))
+        << errors;
+    EXPECT_EQ(std::string::npos, errors.find("X Error of failed request")) << "Xlib's own exit";
+    const std::string log = dir.read("kavrin.log");
+    EXPECT_NE(std::string::npos, log.find("The game's window was closed from outside.\n")) << log;
+    expectShutDownLine(log);
+}
+
+TEST_F(ProgramTest, AStandardOutputNobodyReadsDoesNotEndTheGame)
+{
+    dir.linkRunFiles();
+    RunOptions closedPipe;
+    closedPipe.outputToClosedPipe = true;
+    ASSERT_TRUE(launch(closedPipe).waitForWindow(WINDOW_TIMEOUT_MS)) << "no window";
+    ASSERT_NO_FATAL_FAILURE(playFromStartScreen());
+    ASSERT_NO_FATAL_FAILURE(giveUp());
+    const std::string log = dir.read("kavrin.log");
+    EXPECT_EQ(1, occurrences(log, "LogManager started.\n")) << log;
+    expectShutDownLine(log);
+}
+
+TEST_F(ProgramTest, AStopRequestedBeforeMainStillLeavesTheLogsFirstAndLastLines)
+{
+    dir.linkRunFiles();
+    RunOptions early;
+    early.signalBeforeMain = SIGTERM;
+    ProgramRunner &run = launch(early);
+    EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
+    EXPECT_EQ("LogManager started.\nLogManager shutting down.\n", dir.read("kavrin.log"));
+}
+
 TEST_F(ProgramTest, ALogThatCannotBeWrittenIsReportedOnce)
 {
     dir.linkRunFiles();
