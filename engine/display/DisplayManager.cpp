@@ -3,6 +3,7 @@
 #include "CellBatch.h"
 #include "FrameCache.h"
 #include "Grid.h"
+#include "LogManager.h"
 #include "Platform.h"
 #include "SfmlCompat.h"
 #include "WindowFit.h"
@@ -58,8 +59,10 @@ int DisplayManager::start()
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     if (!sfml::openFont(*font, FONT_FILE)) {
-        std::printf("Error! Unable to load font '%s'.\n", FONT_FILE);
+        const std::string message = std::string("Error! Unable to load font '") + FONT_FILE + "'.\n";
+        std::fputs(message.c_str(), stdout);
         std::fflush(stdout);
+        LogManager::instance().log("%s", message.c_str());
         return -1;
     }
     return Manager::start();

@@ -85,7 +85,13 @@ bool readNumber(std::istream &in, int minimum, int &value)
     return value >= minimum;
 }
 
-void reportLoadError(const char *message, const std::string &file) { std::cerr << message << file << std::endl; }
+/// A sprite that did not load is named on the standard error stream, and in
+/// the log, where every other resource's failure is found.
+void reportLoadError(const char *message, const std::string &file)
+{
+    std::cerr << message << file << std::endl;
+    LogManager::instance().log("%s%s\n", message, file.c_str());
+}
 
 bool readHeader(std::istream &in, const std::string &file, SpriteHeader &header)
 {

@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -370,6 +371,44 @@ TEST_F(ProgramTest, AStopRequestedBeforeMainStillLeavesTheLogsFirstAndLastLines)
     ProgramRunner &run = launch(early);
     EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
     EXPECT_EQ("LogManager started.\nLogManager shutting down.\n", dir.read("kavrin.log"));
+}
+
+/// The log's lines that hold the text.
+std::vector<std::string> linesWith(const std::string &log, const std::string &text)
+{
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        const std::size_t end = std::min(log.find('\n', start), log.size());
+        const std::string line = log.substr(start, end - start);
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+        start = end + 1;
+    }
+    return found;
+}
+
+TEST_F(ProgramTest, EveryFileThatFailsToLoadIsNamedInTheLog)
+{
+    dir.linkRunFiles();
+    const char *const missing[] = {"background.txt", "jump-sound.wav", "menu-music.wav", "kv-font.ttf"};
+    for (const char *name : missing)
+        ASSERT_EQ(0, unlink((dir.path() + "/" + name).c_str())) << name;
+    const char *const unreadable = "saucer-spr.txt";
+    ASSERT_EQ(0, unlink((dir.path() + "/" + unreadable).c_str()));
+    dir.write(unreadable, "0\n");
+
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    // Without a font nothing shows, but the start screen still hears Q once the loop runs.
+    ASSERT_TRUE(program->tap(XK_q));
+    EXPECT_EQ(0, program->waitForExit(EXIT_TIMEOUT_MS));
+
+    const std::string log = dir.read("kavrin.log");
+    for (const char *name : missing)
+        EXPECT_EQ(1u, linesWith(log, name).size()) << name << " in\n" << log;
+    EXPECT_EQ(std::vector<std::string>{"Error: Invalid frame count in file saucer-spr.txt"}, linesWith(log, unreadable))
+        << log;
+    expectShutDownLine(log);
 }
 
 TEST_F(ProgramTest, ALogThatCannotBeWrittenIsReportedOnce)
