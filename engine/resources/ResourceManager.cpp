@@ -325,7 +325,7 @@ int ResourceManager::loadMusic(const std::string &file, const std::string &label
         return -1;
     }
     if (music[musicCount].loadMusic(file) == -1) {
-        logLoadFailure("Unable to load music from file.", file);
+        logLoadFailure("Unable to load music from file.", file, music[musicCount].getLoadFault());
         return -1;
     }
     music[musicCount++].setLabel(label);
