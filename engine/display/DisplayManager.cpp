@@ -117,6 +117,14 @@ int DisplayManager::drawChar(Vector position, char ch, Color color)
     return 0;
 }
 
+CellRange DisplayManager::getVisibleCells()
+{
+    if (!window)
+        return CellRange{};
+    const PixelRect seen = batch->seenCells(*window, getCellWidth(), getCellHeight());
+    return CellRange{seen.left + viewColumn, seen.top + viewRow, seen.right + viewColumn, seen.bottom + viewRow};
+}
+
 void DisplayManager::drawText(Vector position, const std::string &text, Color color)
 {
     const float first = position.x - static_cast<float>(text.size() / 2);
