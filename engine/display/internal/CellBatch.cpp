@@ -168,7 +168,9 @@ void CellBatch::drawDirectly(sf::RenderTarget &target, float x, float y, float c
 
 const CellBatch::CellSize &CellBatch::sizeFor(float scale)
 {
-    if (scale != currentSize.scale) {
+    // Looked up when none is yet, whatever the scale: the -1 a size starts
+    // with is also a scale cells may be drawn at.
+    if (!currentSize.texture || scale != currentSize.scale) {
         currentSize.scale = scale;
         currentSize.width = grid::cellWidth(scale);
         currentSize.height = grid::cellHeight(scale);
