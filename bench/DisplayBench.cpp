@@ -10,13 +10,18 @@
 #include "GameSetup.h"
 
 #include "DisplayManager.h"
+#include "Frame.h"
 #include "GameManager.h"
+#include "Sprite.h"
 #include "WorldManager.h"
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <iostream>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -143,6 +148,65 @@ BENCHMARK(BM_GameFrameStartScreen)
     ->ArgName("incremental")
     ->Arg(0)
     ->Arg(1)
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+
+// A sprite far larger than the window, as a background of 3000 × 3000 cells
+// would be, drawn and presented frame after frame at the middle of the world.
+// Argument "visit": 0 draws every cell of the frame through drawChar, as
+// sprites once did, leaving the display to cull each; 1 is the sprite's own
+// draw. Argument "glyphs": 0 a frame of spaces, 1 a frame of glyphs. The
+// window shows some 110 × 96 cells of the nine million either way.
+constexpr int HUGE_SPRITE_SIDE = 3000;
+
+void drawEveryCell(const kv::Frame &frame, kv::Color color, kv::Vector position)
+{
+    DisplayManager &display = DisplayManager::instance();
+    const std::string &characters = frame.getCharacters();
+    const int width = frame.getWidth();
+    const int height = frame.getHeight();
+    for (int i = 0; i < height; ++i)
+        for (int j = 0; j < width; ++j)
+            display.drawChar(kv::Vector(static_cast<float>(j) + position.x - static_cast<float>(width / 2),
+                                        static_cast<float>(i) + position.y - static_cast<float>(height / 2)),
+                             characters[static_cast<std::size_t>(i) * width + j], color);
+}
+
+void BM_DrawHugeSprite(benchmark::State &state)
+{
+    if (!openWindow(state))
+        return;
+    const bool spriteDraws = state.range(0) == 1;
+    const bool glyphs = state.range(1) == 1;
+    std::string characters(static_cast<std::size_t>(HUGE_SPRITE_SIDE) * HUGE_SPRITE_SIDE, ' ');
+    if (glyphs)
+        for (std::size_t i = 0; i < characters.size(); ++i)
+            characters[i] = static_cast<char>(33 + i % 94);
+    kv::Sprite sprite(1);
+    sprite.setWidth(HUGE_SPRITE_SIDE);
+    sprite.setHeight(HUGE_SPRITE_SIDE);
+    sprite.setColor(kv::Color::Cyan);
+    sprite.addFrame(kv::Frame(HUGE_SPRITE_SIDE, HUGE_SPRITE_SIDE, characters));
+    const kv::Frame frame = sprite.getFrame(0);
+    const kv::Vector middle(80, 50);
+    DisplayManager &display = DisplayManager::instance();
+    int queued = 0;
+    for (auto _ : state) {
+        if (spriteDraws)
+            sprite.draw(0, middle);
+        else
+            drawEveryCell(frame, sprite.getColor(), middle);
+        queued = display.getQueuedCellCount();
+        display.present();
+    }
+    state.counters["queued_cells"] = queued;
+    state.counters["fps"] = benchmark::Counter(static_cast<double>(state.iterations()), benchmark::Counter::kIsRate);
+    display.stop();
+}
+BENCHMARK(BM_DrawHugeSprite)
+    ->ArgNames({"visit", "glyphs"})
+    ->ArgsProduct({{0, 1}, {0, 1}})
+    ->ComputeStatistics("min", [](const std::vector<double> &v) { return *std::min_element(v.begin(), v.end()); })
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -4,7 +4,9 @@
 
 int main()
 {
-    // The window's close button does nothing, so Ctrl+C is the way out besides the game's own.
+    // The window's close button does nothing, so Ctrl+C is the way out besides
+    // the game's own. First of all, so that a request made while the game is
+    // still starting ends it as cleanly, with the log's first and last lines.
     kv::GameManager::stopOnSignals();
     int status = 0;
     if (startUp() == 0) {

@@ -3,6 +3,7 @@
 #include "CellBatch.h"
 #include "FrameCache.h"
 #include "Grid.h"
+#include "LogManager.h"
 #include "Platform.h"
 #include "SfmlCompat.h"
 #include "WindowFit.h"
@@ -52,13 +53,16 @@ int DisplayManager::start()
         std::fflush(stdout);
         return -1;
     }
+    watchWindowLoss(sfml::nativeHandle(*window));
     fitViewToWindow();
     keepGraphicsDriverLoaded();
     window->setMouseCursorVisible(false);
     window->setVerticalSyncEnabled(true);
     if (!sfml::openFont(*font, FONT_FILE)) {
-        std::printf("Error! Unable to load font '%s'.\n", FONT_FILE);
+        const std::string message = std::string("Error! Unable to load font '") + FONT_FILE + "'.\n";
+        std::fputs(message.c_str(), stdout);
         std::fflush(stdout);
+        LogManager::instance().log("%s", message.c_str());
         return -1;
     }
     return Manager::start();
@@ -80,6 +84,7 @@ void DisplayManager::fitViewToWindow()
 
 void DisplayManager::stop()
 {
+    watchWindowLoss(sf::WindowHandle());
     if (window)
         window->close();
     window.reset();
@@ -110,6 +115,14 @@ int DisplayManager::drawChar(Vector position, char ch, Color color)
     if (windowHandedOut)
         batch->flush(*window);
     return 0;
+}
+
+CellRange DisplayManager::getVisibleCells()
+{
+    if (!window)
+        return CellRange{};
+    const PixelRect seen = batch->seenCells(*window, getCellWidth(), getCellHeight());
+    return CellRange{seen.left + viewColumn, seen.top + viewRow, seen.right + viewColumn, seen.bottom + viewRow};
 }
 
 void DisplayManager::drawText(Vector position, const std::string &text, Color color)

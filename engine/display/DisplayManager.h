@@ -23,6 +23,15 @@ namespace sfml {
 struct WindowEvent;
 }
 
+/// A range of world cells: columns strictly between left and right, rows
+/// strictly between top and bottom.
+struct CellRange {
+    float left = 0.0f;   ///< the column every column in the range is right of
+    float top = 0.0f;    ///< the row every row in the range is below
+    float right = 0.0f;  ///< the column every column in the range is left of
+    float bottom = 0.0f; ///< the row every row in the range is above
+};
+
 /// Owns the window and turns the engine's grid of character cells into pixels.
 /// Every cell is an opaque black background with one bold glyph on it.
 ///
@@ -61,6 +70,13 @@ public:
     /// Draws one cell at a world position in cells: -1 without a window. A cell
     /// that cannot be seen in the window costs nothing (and gives 0).
     int drawChar(Vector position, char ch, Color color);
+
+    /// Where a cell drawn now, at the current cell scale and view corner, can be
+    /// seen in the window, its glyph's overhang included: drawChar culls every
+    /// cell outside the range, and settles those within the rounding of floats
+    /// of its edges. An empty range without a window. A picture larger than
+    /// the window visits only the cells inside it.
+    [[nodiscard]] CellRange getVisibleCells();
 
     /// Draws a string on one row, centred on position.
     void drawText(Vector position, const std::string &text, Color color);

@@ -3,8 +3,37 @@
 #include "DisplayManager.h"
 
 #include <algorithm>
+#include <cmath>
 
 namespace kv {
+
+namespace {
+
+/// Indices first to last, counted from 0, of a line of count cells that
+/// starts at origin; last < first when there are none.
+struct Span {
+    int first = 0;
+    int last = -1;
+};
+
+/// The cells of a line that can lie strictly between low and high, with room
+/// to spare for the rounding of the float positions they are drawn at:
+/// drawChar settles the cells at the edges.
+Span cellsWithin(float origin, int count, float low, float high)
+{
+    if (count <= 0)
+        return Span{};
+    const double slack = 1.0 + 1e-5 * (std::fabs(origin) + count + std::fabs(low) + std::fabs(high));
+    const double first = std::ceil(static_cast<double>(low) - origin - slack);
+    const double last = std::floor(static_cast<double>(high) - origin + slack);
+    // Written so that NaN edges or origins give no cells, as drawChar culls them all.
+    if (!(first <= last))
+        return Span{};
+    return Span{static_cast<int>(std::clamp(first, 0.0, static_cast<double>(count))),
+                static_cast<int>(std::clamp(last, -1.0, static_cast<double>(count - 1)))};
+}
+
+} // namespace
 
 Sprite::Sprite(int maxFrames) : maxFrameCount(maxFrames) {}
 
@@ -44,8 +73,13 @@ int Sprite::draw(int index, Vector position) const
     const int halfWidth = w / 2;
     const int halfHeight = h / 2;
     DisplayManager &display = DisplayManager::instance();
-    for (int i = 0; i < h; ++i) {
-        for (int j = 0; j < w; ++j) {
+    // Only the rows and columns that can reach the window are visited: a
+    // background far larger than the window costs what the window shows.
+    const CellRange seen = display.getVisibleCells();
+    const Span rows = cellsWithin(position.y - static_cast<float>(halfHeight), h, seen.top, seen.bottom);
+    const Span columns = cellsWithin(position.x - static_cast<float>(halfWidth), w, seen.left, seen.right);
+    for (int i = rows.first; i <= rows.last; ++i) {
+        for (int j = columns.first; j <= columns.last; ++j) {
             // A frame built with fewer characters than its size shows only those it has.
             const std::size_t at =
                 static_cast<std::size_t>(i) * static_cast<std::size_t>(w) + static_cast<std::size_t>(j);

@@ -16,12 +16,11 @@ namespace kv {
 
 namespace {
 constexpr int TIMER_RESOLUTION_MS = 1;
-/// The window's connection is gone and with it every way to go on: the log
-/// gets its shut-down line and the process ends at once, without the exit
+/// The window or its connection is gone and with it every way to go on: the
+/// log gets its shut-down line and the process ends at once, without the exit
 /// handlers that would speak to the X server again.
-[[noreturn]] void endAfterWindowSystemLoss()
+[[noreturn]] void endAfterLoss(const std::string &lost)
 {
-    const std::string lost = std::string("Lost the connection to the ") + windowSystemName();
     std::fprintf(stderr, "Error! %s; the game ends.\n", lost.c_str());
     std::fflush(stderr);
     LogManager::instance().log("%s.\n", lost.c_str());
@@ -29,6 +28,13 @@ constexpr int TIMER_RESOLUTION_MS = 1;
     std::fflush(stdout);
     std::_Exit(1);
 }
+
+[[noreturn]] void endAfterWindowSystemLoss()
+{
+    endAfterLoss(std::string("Lost the connection to the ") + windowSystemName());
+}
+
+[[noreturn]] void endAfterWindowLoss() { endAfterLoss("The game's window was closed from outside"); }
 } // namespace
 
 GameManager &GameManager::instance()
@@ -47,6 +53,7 @@ int GameManager::start()
     // without its log or window, and the world's start cannot fail.
     (void)LogManager::instance().start();
     onWindowSystemLost(endAfterWindowSystemLoss);
+    onWindowLost(endAfterWindowLoss);
     if (beginTimerResolution(TIMER_RESOLUTION_MS) != 0)
         return -1;
     (void)DisplayManager::instance().start();

@@ -39,7 +39,9 @@ public:
     int getStepCount() const;
 
     /// Makes the stop requests a user sends from outside the window (Ctrl+C,
-    /// a closed terminal, a polite kill) end the loop after the current frame.
+    /// a closed terminal, a polite kill) end the loop after the current frame,
+    /// also one held back until this call; and output to a pipe that nobody
+    /// reads any more fails instead of ending the process. Call it first thing.
     static void stopOnSignals();
 
 private:

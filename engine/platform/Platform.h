@@ -28,7 +28,8 @@ int endTimerResolution(int milliseconds);
 
 /// From now on, the requests to stop that a user sends from outside the window
 /// (Ctrl+C, a terminal hanging up, a polite kill) are noted instead of ending
-/// the process.
+/// the process, also one sent earlier and held back until now; and a write to
+/// a pipe nobody reads any more fails instead of ending it.
 void watchStopRequests();
 
 /// True once a stop request was noted.
@@ -49,6 +50,15 @@ void keepGraphicsDriverLoaded();
 /// Calls lost when the connection to the window system breaks (the X server
 /// went away). lost must end the process: the connection cannot be used again.
 void onWindowSystemLost(void (*lost)());
+
+/// Calls lost when the window watched with watchWindowLoss is destroyed by
+/// another program (a window manager's kill) and the window system reports
+/// it gone. lost must end the process.
+void onWindowLost(void (*lost)());
+
+/// Watches this window, and no other, for its destruction from outside; a
+/// null handle watches none, as for a window the engine closes itself.
+void watchWindowLoss(sf::WindowHandle window);
 
 /// Asks to hear when parts of a window are uncovered and need their pixels
 /// drawn again: false when that cannot be watched.

@@ -1,5 +1,6 @@
 #include "Music.h"
 
+#include "MusicCheck.h"
 #include "SfmlCompat.h"
 
 #include <iostream>
@@ -10,12 +11,17 @@ Music::Music() = default;
 
 int Music::loadMusic(const std::string &file)
 {
-    if (!music.openFromFile(file)) {
+    loadFault = musicFileFault(file);
+    if (!loadFault && !music.openFromFile(file))
+        loadFault = "it cannot be opened for streaming";
+    if (loadFault) {
         std::cerr << "Error: Could not load music from " << file << std::endl;
         return -1;
     }
     return 0;
 }
+
+const char *Music::getLoadFault() const { return loadFault; }
 
 void Music::setLabel(const std::string &newLabel) { label = newLabel; }
 std::string Music::getLabel() const { return label; }

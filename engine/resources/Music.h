@@ -17,7 +17,12 @@ public:
     Music &operator=(const Music &) = delete;
 
     /// Opens the file for streaming: 0, or -1 with a message on standard error.
+    /// The file is checked first, so one that cannot play as it claims (cut
+    /// short, 255 channels, a WAV claiming 4 GB) fails now, not while playing.
     [[nodiscard]] int loadMusic(const std::string &file);
+
+    /// Why the last load failed, or null after a successful one.
+    [[nodiscard]] const char *getLoadFault() const;
 
     /// Names the music for lookups.
     void setLabel(const std::string &label);
@@ -36,6 +41,7 @@ public:
 private:
     sf::Music music;
     std::string label;
+    const char *loadFault = nullptr;
 };
 
 } // namespace kv

@@ -85,7 +85,13 @@ bool readNumber(std::istream &in, int minimum, int &value)
     return value >= minimum;
 }
 
-void reportLoadError(const char *message, const std::string &file) { std::cerr << message << file << std::endl; }
+/// A sprite that did not load is named on the standard error stream, and in
+/// the log, where every other resource's failure is found.
+void reportLoadError(const char *message, const std::string &file)
+{
+    std::cerr << message << file << std::endl;
+    LogManager::instance().log("%s%s\n", message, file.c_str());
+}
 
 bool readHeader(std::istream &in, const std::string &file, SpriteHeader &header)
 {
@@ -319,7 +325,7 @@ int ResourceManager::loadMusic(const std::string &file, const std::string &label
         return -1;
     }
     if (music[musicCount].loadMusic(file) == -1) {
-        logLoadFailure("Unable to load music from file.", file);
+        logLoadFailure("Unable to load music from file.", file, music[musicCount].getLoadFault());
         return -1;
     }
     music[musicCount++].setLabel(label);

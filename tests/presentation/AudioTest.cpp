@@ -4,6 +4,7 @@
 #include "LogManager.h"
 #include "Music.h"
 #include "ResourceManager.h"
+#include "SfmlTestCompat.h"
 #include "Sound.h"
 #include "WaveCheck.h"
 
@@ -80,17 +81,31 @@ std::string waveOf(const std::vector<std::pair<std::string, std::string>> &chunk
     return wav + body;
 }
 
-/// The 16 bytes of a PCM format chunk: mono, 8000 samples a second, 16 bits.
-std::string pcmFormat()
+/// The 16 bytes of a PCM format chunk of 16-bit samples: mono at 8000 samples
+/// a second unless told otherwise.
+std::string pcmFormat(std::uint16_t channels = 1, std::uint32_t rate = 8000)
 {
     std::string format;
     put16(format, 1);
-    put16(format, 1);
-    put32(format, 8000);
-    put32(format, 16000);
-    put16(format, 2);
+    put16(format, channels);
+    put32(format, rate);
+    put32(format, rate * channels * 2);
+    put16(format, static_cast<std::uint16_t>(channels * 2));
     put16(format, 16);
     return format;
+}
+
+/// Interleaved samples of a tone with noise in it, so that no encoder can
+/// squeeze it to next to nothing.
+std::vector<std::int16_t> noisyTone(unsigned rate, unsigned channels, double seconds)
+{
+    std::vector<std::int16_t> samples(static_cast<std::size_t>(rate * seconds) * channels);
+    unsigned noise = 1;
+    for (std::size_t i = 0; i < samples.size(); ++i) {
+        noise = noise * 1103515245u + 12345u;
+        samples[i] = static_cast<std::int16_t>(static_cast<int>((i / 40) % 2 ? 6000 : -6000) + (noise >> 20) % 2000);
+    }
+    return samples;
 }
 
 /// Sets the size field of the chunk that starts at offset.
@@ -213,7 +228,8 @@ TEST_F(AudioTest, MusicNeedsALabelAndAFileAndRoom)
     const std::string line = "Error: Could not load music from missing.wav\n";
     ASSERT_GE(output.err.size(), line.size()) << output.err;
     EXPECT_EQ(line, output.err.substr(output.err.size() - line.size())) << "after SFML's own account";
-    EXPECT_EQ("Empty label is not allowed for Music. (missing.wav)\nUnable to load music from file. (missing.wav)\n",
+    EXPECT_EQ("Empty label is not allowed for Music. (missing.wav)\n"
+              "Unable to load music from file. (missing.wav: it cannot be opened)\n",
               logged());
     EXPECT_EQ(0, resources.getMusicCount());
     EXPECT_EQ(nullptr, resources.getMusic("menu"));
@@ -223,7 +239,8 @@ TEST_F(AudioTest, MusicNeedsALabelAndAFileAndRoom)
         ASSERT_EQ(0, resources.loadMusic("beep.wav", "music" + std::to_string(i))) << i;
     EXPECT_EQ(50, resources.getMusicCount());
     EXPECT_EQ(-1, resources.loadMusic("beep.wav", "music50"));
-    EXPECT_EQ("Empty label is not allowed for Music. (missing.wav)\nUnable to load music from file. (missing.wav)\n"
+    EXPECT_EQ("Empty label is not allowed for Music. (missing.wav)\n"
+              "Unable to load music from file. (missing.wav: it cannot be opened)\n"
               "Music array full. (beep.wav)\n",
               logged());
     EXPECT_EQ(-1, resources.loadMusic("beep.wav", "")) << "the label still comes first";
@@ -237,6 +254,66 @@ TEST_F(AudioTest, MusicNeedsALabelAndAFileAndRoom)
     EXPECT_TRUE(menu->isPlaying());
     menu->pause();
     EXPECT_FALSE(menu->isPlaying());
+}
+
+TEST_F(AudioTest, MusicThatCannotPlayAsItClaimsIsRefusedSayingWhy)
+{
+    // Whole OGG and FLAC files from SFML's own encoders, then cut short.
+    const std::vector<std::int16_t> tone = noisyTone(22050, 2, 2.0);
+    for (const char *name : {"whole.ogg", "whole.flac"})
+        ASSERT_TRUE(kvtest::sfml::writeSoundFile(scratch.path() + "/" + name, 22050, 2, tone)) << name;
+    const std::string ogg = scratch.read("whole.ogg");
+    const std::string flac = scratch.read("whole.flac");
+    constexpr std::size_t DATA_AT = 36;
+    const std::string samples(255 * 2 * 8, '\x10');
+    const char *const CUT_OGG = "it is cut short: its last page does not end the stream";
+    const char *const CUT = "it is cut short: its last samples cannot be read";
+    struct Case {
+        const char *file;
+        std::string bytes;
+        const char *fault; // null: it loads
+    };
+    const Case cases[] = {
+        {"whole.wav", tinyWav(8000), nullptr},
+        {"whole.ogg", ogg, nullptr},
+        {"whole.flac", flac, nullptr},
+        {"huge.wav", withChunkSize(waveOf({{"fmt ", pcmFormat()}, {"data", ""}}), DATA_AT, 0xfffffff0U),
+         "its data chunk claims more bytes than the file holds"},
+        {"channels.wav", waveOf({{"fmt ", pcmFormat(255)}, {"data", samples}}), "it has more than 8 channels"},
+        {"slow.wav", waveOf({{"fmt ", pcmFormat(1, 10)}, {"data", samples}}),
+         "its sample rate is not 1000 to 384000 a second"},
+        {"silent.wav", waveOf({{"fmt ", pcmFormat()}, {"data", ""}}), "it holds no samples"},
+        {"half.ogg", ogg.substr(0, ogg.size() / 2), CUT_OGG},
+        {"headers.ogg", ogg.substr(0, 1000), CUT_OGG},
+        {"last-byte.ogg", ogg.substr(0, ogg.size() - 1), CUT_OGG},
+        {"half.flac", flac.substr(0, flac.size() / 2), CUT},
+        {"last-byte.flac", flac.substr(0, flac.size() - 1), CUT},
+        {"text.ogg", "not a sound at all", "it cannot be decoded"},
+    };
+    ResourceManager &resources = ResourceManager::instance();
+    int loaded = 0;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.file);
+        scratch.write(c.file, c.bytes);
+        const std::size_t loggedBefore = logged().size();
+        int result = 0;
+        const kvtest::Captured output = kvtest::capture([&] { result = resources.loadMusic(c.file, c.file); });
+        if (!c.fault) {
+            EXPECT_EQ(0, result);
+            EXPECT_EQ("", logged().substr(loggedBefore));
+            EXPECT_EQ(++loaded, resources.getMusicCount());
+            continue;
+        }
+        EXPECT_EQ(-1, result);
+        const std::string line = std::string("Error: Could not load music from ") + c.file + "\n";
+        EXPECT_TRUE(output.err.size() >= line.size()
+                    && output.err.compare(output.err.size() - line.size(), line.size(), line) == 0)
+            << output.err;
+        EXPECT_EQ(std::string("Unable to load music from file. (") + c.file + ": " + c.fault + ")\n",
+                  logged().substr(loggedBefore));
+        EXPECT_EQ(loaded, resources.getMusicCount());
+        EXPECT_EQ(nullptr, resources.getMusic(c.file));
+    }
 }
 
 TEST_F(AudioTest, AFailedMusicLeavesItsSlotToTheNext)

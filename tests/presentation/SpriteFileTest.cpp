@@ -1,6 +1,7 @@
 // Sprite files read from disk: what loads, what fails and what each failure says.
 
 #include "Frame.h"
+#include "LogManager.h"
 #include "ResourceManager.h"
 #include "Sprite.h"
 #include "TestSupport.h"
@@ -9,6 +10,8 @@
 
 #include <sys/resource.h>
 
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <tuple>
 
@@ -24,10 +27,20 @@ struct LoadResult {
     Captured output;
 };
 
+std::string logContent()
+{
+    std::ifstream in(kv::LOG_FILE_NAME, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+/// Loads a sprite; whatever the load says on the standard error stream must
+/// reach the log too, word for word.
 LoadResult load(const std::string &file, const std::string &label)
 {
     LoadResult loaded{0, {}};
+    const std::size_t logged = logContent().size();
     loaded.output = kvtest::capture([&] { loaded.result = ResourceManager::instance().loadSprite(file, label); });
+    EXPECT_EQ(loaded.output.err, logContent().substr(logged)) << "the log's lines of loading " << file;
     return loaded;
 }
 
@@ -40,7 +53,16 @@ long peakMemoryKb()
 
 class SpriteFileTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResourceManager::instance().stop(); }
+    void SetUp() override
+    {
+        ASSERT_EQ(0, kv::LogManager::instance().start());
+        kv::LogManager::instance().setAutoFlush(true);
+    }
+    void TearDown() override
+    {
+        ResourceManager::instance().stop();
+        kv::LogManager::instance().stop();
+    }
     kvtest::ScratchDir scratch;
 };
 

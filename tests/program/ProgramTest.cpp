@@ -20,6 +20,7 @@
 #include <string>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -329,6 +330,84 @@ TEST_F(ProgramTest, LosingTheXServerEndsWithAMessageAndTheShutDownLine)
     EXPECT_NE(std::string::npos, run.errors().find("Error! Lost the connection to the X display; the game ends.\n"));
     const std::string log = dir.read("kavrin.log");
     EXPECT_NE(std::string::npos, log.find("Lost the connection to the X display.\n")) << log;
+    expectShutDownLine(log);
+}
+
+TEST_F(ProgramTest, AWindowDestroyedFromOutsideEndsTheGameWithAMessageAndTheShutDownLine)
+{
+    dir.linkRunFiles();
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    ASSERT_TRUE(program->waitForScreen(showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
+
+    ASSERT_TRUE(program->destroyWindow());
+    EXPECT_EQ(1, program->waitForExit(EXIT_TIMEOUT_MS));
+    const std::string errors = program->errors();
+    EXPECT_NE(std::string::npos, errors.find("Error! The game's window was closed from outside; the game ends.\n"))
+        << errors;
+    EXPECT_EQ(std::string::npos, errors.find("X Error of failed request")) << "Xlib's own exit";
+    const std::string log = dir.read("kavrin.log");
+    EXPECT_NE(std::string::npos, log.find("The game's window was closed from outside.\n")) << log;
+    expectShutDownLine(log);
+}
+
+TEST_F(ProgramTest, AStandardOutputNobodyReadsDoesNotEndTheGame)
+{
+    dir.linkRunFiles();
+    RunOptions closedPipe;
+    closedPipe.outputToClosedPipe = true;
+    ASSERT_TRUE(launch(closedPipe).waitForWindow(WINDOW_TIMEOUT_MS)) << "no window";
+    ASSERT_NO_FATAL_FAILURE(playFromStartScreen());
+    ASSERT_NO_FATAL_FAILURE(giveUp());
+    const std::string log = dir.read("kavrin.log");
+    EXPECT_EQ(1, occurrences(log, "LogManager started.\n")) << log;
+    expectShutDownLine(log);
+}
+
+TEST_F(ProgramTest, AStopRequestedBeforeMainStillLeavesTheLogsFirstAndLastLines)
+{
+    dir.linkRunFiles();
+    RunOptions early;
+    early.signalBeforeMain = SIGTERM;
+    ProgramRunner &run = launch(early);
+    EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
+    EXPECT_EQ("LogManager started.\nLogManager shutting down.\n", dir.read("kavrin.log"));
+}
+
+/// The log's lines that hold the text.
+std::vector<std::string> linesWith(const std::string &log, const std::string &text)
+{
+    std::vector<std::string> found;
+    std::size_t start = 0;
+    while (start < log.size()) {
+        const std::size_t end = std::min(log.find('\n', start), log.size());
+        const std::string line = log.substr(start, end - start);
+        if (line.find(text) != std::string::npos)
+            found.push_back(line);
+        start = end + 1;
+    }
+    return found;
+}
+
+TEST_F(ProgramTest, EveryFileThatFailsToLoadIsNamedInTheLog)
+{
+    dir.linkRunFiles();
+    const char *const missing[] = {"background.txt", "jump-sound.wav", "menu-music.wav", "kv-font.ttf"};
+    for (const char *name : missing)
+        ASSERT_EQ(0, unlink((dir.path() + "/" + name).c_str())) << name;
+    const char *const unreadable = "saucer-spr.txt";
+    ASSERT_EQ(0, unlink((dir.path() + "/" + unreadable).c_str()));
+    dir.write(unreadable, "0\n");
+
+    ASSERT_NO_FATAL_FAILURE(launchWithWindow());
+    // Without a font nothing shows, but the start screen still hears Q once the loop runs.
+    ASSERT_TRUE(program->tap(XK_q));
+    EXPECT_EQ(0, program->waitForExit(EXIT_TIMEOUT_MS));
+
+    const std::string log = dir.read("kavrin.log");
+    for (const char *name : missing)
+        EXPECT_EQ(1u, linesWith(log, name).size()) << name << " in\n" << log;
+    EXPECT_EQ(std::vector<std::string>{"Error: Invalid frame count in file saucer-spr.txt"}, linesWith(log, unreadable))
+        << log;
     expectShutDownLine(log);
 }
 

@@ -186,6 +186,27 @@ std::string keepGraphicsDriverLoaded()
 }
 #endif
 
+/// The writing end of a pipe nobody reads from any more; -1 when none can be had.
+int closedPipe()
+{
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0)
+        return -1;
+    close(ends[0]);
+    return ends[1];
+}
+
+/// Leaves the signal pending for the process, held back until it unblocks
+/// it; both survive exec. Only async-signal-safe calls: it runs after fork.
+void sendBlocked(int number)
+{
+    sigset_t held;
+    sigemptyset(&held);
+    sigaddset(&held, number);
+    sigprocmask(SIG_BLOCK, &held, nullptr);
+    kill(getpid(), number);
+}
+
 std::string nameOf(const std::string &entry) { return entry.substr(0, entry.find('=')); }
 
 /// The test's own environment with the run's settings over it.
@@ -419,7 +440,9 @@ bool ProgramRunner::start()
     envp.push_back(nullptr);
     char *argv[] = {const_cast<char *>(program.c_str()), nullptr};
 
-    const int out = open((captureDir + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    const int out = options.outputToClosedPipe
+                        ? closedPipe()
+                        : open((captureDir + "/stdout.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int err = open((captureDir + "/stderr.txt").c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     const int in = open("/dev/null", O_RDONLY | O_CLOEXEC);
     if (out < 0 || err < 0 || in < 0) {
@@ -436,6 +459,8 @@ bool ProgramRunner::start()
         dup2(err, 2);
         if (chdir(workDir.c_str()) != 0)
             _exit(126);
+        if (options.signalBeforeMain != 0)
+            sendBlocked(options.signalBeforeMain);
         execve(program.c_str(), argv, envp.data());
         _exit(127);
     }
@@ -536,6 +561,16 @@ bool ProgramRunner::movePointer(int x, int y)
     const bool sent = XTestFakeMotionEvent(d, DefaultScreen(d), rootX, rootY, CurrentTime);
     XSync(d, False);
     return sent;
+}
+
+bool ProgramRunner::destroyWindow()
+{
+    if (!display || !window)
+        return false;
+    XDestroyWindow(asDisplay(display), window);
+    XSync(asDisplay(display), False);
+    window = 0;
+    return true;
 }
 
 Screenshot ProgramRunner::screenshot()

@@ -89,6 +89,13 @@ struct RunOptions {
     bool display = true;
     /// More NAME=value entries for its environment.
     std::vector<std::string> environment;
+    /// Its standard output a pipe whose reader has already closed, as under
+    /// `kavrin | head -c 1` once head has ended: every write to it fails.
+    bool outputToClosedPipe = false;
+    /// A signal sent to it before its main function runs (0: none). It starts
+    /// with the signal blocked and pending, the way a launcher that blocks it
+    /// leaves it, so the program meets the signal however fast the test is.
+    int signalBeforeMain = 0;
 };
 
 /// One run of the real program.
@@ -125,6 +132,9 @@ public:
 
     /// Moves the pointer to a pixel of the window through XTest.
     bool movePointer(int x, int y);
+
+    /// Destroys the window from outside, as a window manager's kill does.
+    bool destroyWindow();
 
     /// The window's pixels now; empty when there is no window to read.
     Screenshot screenshot();

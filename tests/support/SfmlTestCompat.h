@@ -3,17 +3,35 @@
 
 // Every difference between SFML 3 and SFML 2.5/2.6 that the tests and the
 // screenshot tool meet, and the engine does not: reading pictures back from a
-// window and making images from pixels.
+// window, making images from pixels and writing sound files.
 
+#include <SFML/Audio/OutputSoundFile.hpp>
 #include <SFML/Config.hpp>
 #include <SFML/Graphics.hpp>
 
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace kvtest {
 namespace sfml {
 
 #if SFML_VERSION_MAJOR >= 3
+
+/// Writes interleaved samples of one or two channels to a sound file whose
+/// format its extension names (.wav, .ogg, .flac).
+inline bool writeSoundFile(const std::string &path, unsigned sampleRate, unsigned channels,
+                           const std::vector<std::int16_t> &samples)
+{
+    const std::vector<sf::SoundChannel> map =
+        channels == 1 ? std::vector<sf::SoundChannel>{sf::SoundChannel::Mono}
+                      : std::vector<sf::SoundChannel>{sf::SoundChannel::FrontLeft, sf::SoundChannel::FrontRight};
+    sf::OutputSoundFile file;
+    if (!file.openFromFile(path, sampleRate, channels, map))
+        return false;
+    file.write(samples.data(), samples.size());
+    return true; // the file is finished as it closes
+}
 
 /// Copies what was drawn into the window's back buffer, before it is shown.
 inline bool captureWindow(const sf::RenderWindow &window, sf::Image &image)
@@ -41,6 +59,18 @@ inline bool makeRenderTexture(sf::RenderTexture &texture, unsigned width, unsign
 }
 
 #else
+
+/// Writes interleaved samples of one or two channels to a sound file whose
+/// format its extension names (.wav, .ogg, .flac).
+inline bool writeSoundFile(const std::string &path, unsigned sampleRate, unsigned channels,
+                           const std::vector<std::int16_t> &samples)
+{
+    sf::OutputSoundFile file;
+    if (!file.openFromFile(path, sampleRate, channels))
+        return false;
+    file.write(samples.data(), samples.size());
+    return true; // the file is finished as it closes
+}
 
 /// Copies what was drawn into the window's back buffer, before it is shown.
 inline bool captureWindow(const sf::RenderWindow &window, sf::Image &image)

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <string>
 
 namespace kv {
@@ -69,6 +70,12 @@ std::uint32_t characterCode(char ch)
 /// Characters a text drawable lays out without a glyph quad.
 bool hasNoQuad(std::uint32_t code) { return code == ' ' || code == '\t' || code == '\n' || code == '\r'; }
 
+/// How far beyond its cell, in pixels, a cell's glyph may be seen.
+float reachOf(float cellWidth, float cellHeight)
+{
+    return GLYPH_REACH * 2.0f * std::min(cellWidth, cellHeight) + GLYPH_PADDING;
+}
+
 } // namespace
 
 CellBatch::CellBatch(const sf::Font &font) : font(font) {}
@@ -85,10 +92,23 @@ bool CellBatch::canBeSeen(const sf::RenderTarget &target, float x, float y, floa
     noteVisibleArea(target);
     const float left = cellWidth * x;
     const float top = cellHeight * y;
-    const float reach = GLYPH_REACH * 2.0f * std::min(cellWidth, cellHeight) + GLYPH_PADDING;
+    const float reach = reachOf(cellWidth, cellHeight);
     // Written so that NaN positions and sizes count as unseen.
     return left - reach < visible.right && left + cellWidth + reach > visible.left && top - reach < visible.bottom
            && top + cellHeight + reach > visible.top;
+}
+
+PixelRect CellBatch::seenCells(const sf::RenderTarget &target, float cellWidth, float cellHeight)
+{
+    noteVisibleArea(target);
+    // Cells of no positive size turn the comparisons above around.
+    if (!(cellWidth > 0.0f && cellHeight > 0.0f)) {
+        const float endless = std::numeric_limits<float>::infinity();
+        return PixelRect{-endless, -endless, endless, endless};
+    }
+    const float reach = reachOf(cellWidth, cellHeight);
+    return PixelRect{(visible.left - reach) / cellWidth - 1.0f, (visible.top - reach) / cellHeight - 1.0f,
+                     (visible.right + reach) / cellWidth, (visible.bottom + reach) / cellHeight};
 }
 
 void CellBatch::noteVisibleArea(const sf::RenderTarget &target)
@@ -148,7 +168,9 @@ void CellBatch::drawDirectly(sf::RenderTarget &target, float x, float y, float c
 
 const CellBatch::CellSize &CellBatch::sizeFor(float scale)
 {
-    if (scale != currentSize.scale) {
+    // Looked up when none is yet, whatever the scale: the -1 a size starts
+    // with is also a scale cells may be drawn at.
+    if (!currentSize.texture || scale != currentSize.scale) {
         currentSize.scale = scale;
         currentSize.width = grid::cellWidth(scale);
         currentSize.height = grid::cellHeight(scale);

@@ -31,6 +31,12 @@ public:
     /// reach what the target's view shows.
     [[nodiscard]] bool canBeSeen(const sf::RenderTarget &target, float x, float y, float cellWidth, float cellHeight);
 
+    /// The same in grid cells, for a whole range at once: canBeSeen holds for
+    /// x strictly between left and right and y strictly between top and
+    /// bottom, up to the rounding of floats at the edges. Unbounded when the
+    /// cells have no positive size.
+    [[nodiscard]] PixelRect seenCells(const sf::RenderTarget &target, float cellWidth, float cellHeight);
+
     /// Adds a cell to the frame.
     void queue(const Cell &cell);
 

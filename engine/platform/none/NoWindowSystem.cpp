@@ -12,6 +12,10 @@ const char *windowSystemName() { return "window system"; }
 
 void onWindowSystemLost(void (*)()) {}
 
+void onWindowLost(void (*)()) {}
+
+void watchWindowLoss(sf::WindowHandle) {}
+
 bool watchExposure(sf::WindowHandle) { return false; }
 
 bool takeExposure(sf::WindowHandle) { return false; }

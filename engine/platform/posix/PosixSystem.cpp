@@ -55,6 +55,8 @@ volatile std::sig_atomic_t stopRequested = 0;
 
 void noteStopRequest(int) { stopRequested = 1; }
 
+const int STOP_SIGNALS[] = {SIGINT, SIGTERM, SIGHUP};
+
 } // namespace
 
 void watchStopRequests()
@@ -62,9 +64,22 @@ void watchStopRequests()
     struct sigaction action {};
     action.sa_handler = noteStopRequest;
     sigemptyset(&action.sa_mask);
-    sigaction(SIGINT, &action, nullptr);
-    sigaction(SIGTERM, &action, nullptr);
-    sigaction(SIGHUP, &action, nullptr);
+    sigset_t stops;
+    sigemptyset(&stops);
+    for (const int stop : STOP_SIGNALS) {
+        sigaction(stop, &action, nullptr);
+        sigaddset(&stops, stop);
+    }
+    // A launcher may hand the process these blocked, and a request sent
+    // before now is then still pending: it arrives here and is noted.
+    sigprocmask(SIG_UNBLOCK, &stops, nullptr);
+
+    // Output to a pipe whose reader is gone (`kavrin | head`) then fails with
+    // EPIPE like any failed write, instead of ending the game mid-run.
+    struct sigaction ignore {};
+    ignore.sa_handler = SIG_IGN;
+    sigemptyset(&ignore.sa_mask);
+    sigaction(SIGPIPE, &ignore, nullptr);
 }
 
 bool stopWasRequested() { return stopRequested != 0; }

@@ -81,4 +81,40 @@ void onWindowSystemLost(void (*lost)())
     XSetIOErrorHandler(handleLostConnection);
 }
 
+namespace {
+
+void (*windowLost)() = nullptr;
+Window watchedWindow = 0;
+XErrorHandler otherErrors = nullptr;
+
+bool isAboutWatchedWindowGone(const XErrorEvent &error)
+{
+    const bool gone = error.error_code == BadWindow || error.error_code == BadDrawable;
+    return gone && watchedWindow != 0 && error.resourceid == watchedWindow;
+}
+
+int handleProtocolError(Display *display, XErrorEvent *error)
+{
+    // One handler for every connection of the process, SFML's included: its
+    // next request on a window destroyed from outside fails here.
+    if (windowLost && isAboutWatchedWindowGone(*error)) {
+        windowLost();
+        std::_Exit(1);
+    }
+    return otherErrors ? otherErrors(display, error) : 0;
+}
+
+} // namespace
+
+void onWindowLost(void (*lost)())
+{
+    windowLost = lost;
+    // Installed once, so that the errors it does not take go on to the
+    // handler that was there before, and never back to itself.
+    static const XErrorHandler before = XSetErrorHandler(handleProtocolError);
+    otherErrors = before;
+}
+
+void watchWindowLoss(sf::WindowHandle window) { watchedWindow = xWindow(window); }
+
 } // namespace kv
