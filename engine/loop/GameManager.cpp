@@ -67,6 +67,10 @@ int GameManager::start(const Settings &settings)
     return Manager::start();
 }
 
+bool GameManager::hasWindow() const { return DisplayManager::instance().hasWindow(); }
+
+bool GameManager::hasFont() const { return DisplayManager::instance().hasFont(); }
+
 void GameManager::useSettings(const Settings &settings)
 {
     frameTime = settings.frameTimeMs;

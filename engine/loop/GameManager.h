@@ -24,6 +24,12 @@ public:
     /// up. A start after stop() begins afresh: not finished, no steps counted.
     [[nodiscard]] int start(const Settings &settings);
 
+    /// True when the window is open. The start's result does not tell: a game
+    /// that cannot be seen should check this after start() and end.
+    [[nodiscard]] bool hasWindow() const;
+    /// True when the font is loaded; without it cells show no characters.
+    [[nodiscard]] bool hasFont() const;
+
     /// Stops the world and the log, sets finished and releases the timer resolution.
     void stop() override;
 
