@@ -245,8 +245,7 @@ bool DisplayManager::pollEvent(sfml::WindowEvent &event)
         return false;
     if (event.kind == sfml::WindowEvent::Kind::Resized)
         fitViewToWindow();
-    if (event.kind == sfml::WindowEvent::Kind::MouseMoved
-        || event.kind == sfml::WindowEvent::Kind::MouseButtonPressed) {
+    if (event.hasPointer) {
         const Vector picture = fit::pictureFromWindowPixel(*window, event.x, event.y);
         event.pictureX = picture.x;
         event.pictureY = picture.y;
