@@ -4,20 +4,39 @@
 #include "FrameCache.h"
 #include "Grid.h"
 #include "LogManager.h"
+#include "Path.h"
 #include "Platform.h"
 #include "SfmlCompat.h"
 #include "WindowFit.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace kv {
 
 namespace {
 
 constexpr unsigned BITS_PER_PIXEL = 32;
-const char *const WINDOW_TITLE = "SFML - Hello, World!";
-const char *const FONT_FILE = "kv-font.ttf";
+
+// A cell short of fitting by a ten-thousandth of itself, as float cell sizes
+// like 6.4 are, still fits.
+constexpr double FIT_TOLERANCE = 1e-4;
+
+int wholeCellsIn(unsigned pixels, float cellSize)
+{
+    if (!(cellSize > 0.0f))
+        return 0;
+    const double cells = std::floor(static_cast<double>(pixels) / cellSize + FIT_TOLERANCE);
+    return cells < INT_MAX ? static_cast<int>(cells) : INT_MAX;
+}
+
+bool sameGrid(const Settings &a, const Settings &b)
+{
+    return a.columns == b.columns && a.rows == b.rows && a.gridPixelWidth == b.gridPixelWidth
+           && a.gridPixelHeight == b.gridPixelHeight;
+}
 
 } // namespace
 
@@ -56,30 +75,67 @@ int DisplayManager::start()
     watchWindowLoss(sfml::nativeHandle(*window));
     fitViewToWindow();
     keepGraphicsDriverLoaded();
-    window->setMouseCursorVisible(false);
+    window->setMouseCursorVisible(settings.pointerVisible);
     window->setVerticalSyncEnabled(true);
-    if (!sfml::openFont(*font, FONT_FILE)) {
-        const std::string message = std::string("Error! Unable to load font '") + FONT_FILE + "'.\n";
-        std::fputs(message.c_str(), stdout);
-        std::fflush(stdout);
-        LogManager::instance().log("%s", message.c_str());
+    if (!loadFont())
         return -1;
-    }
     return Manager::start();
 }
 
-void DisplayManager::openWindow()
+bool DisplayManager::loadFont()
 {
-    const sf::Vector2u size = windowSizeFor(sfml::desktopSize());
-    window = sfml::createWindow(size.x, size.y, BITS_PER_PIXEL, WINDOW_TITLE);
+    std::string path = pathIn(settings.resourceFolder, settings.fontFile);
+    // The default font, found nowhere it was looked for, may come with the installed engine.
+    if (settings.fontFile == Settings().fontFile && !installedFontFile().empty() && !std::filesystem::exists(path))
+        path = installedFontFile();
+    fontLoaded = sfml::openFont(*font, path);
+    if (!fontLoaded) {
+        const std::string message = "Error! Unable to load font '" + path + "'.\n";
+        std::fputs(message.c_str(), stdout);
+        std::fflush(stdout);
+        LogManager::instance().log("%s", message.c_str());
+    }
+    return fontLoaded;
 }
 
-sf::Vector2u DisplayManager::windowSizeFor(sf::Vector2u desktop) { return fit::windowSizeFor(desktop); }
+void DisplayManager::useSettings(const Settings &next)
+{
+    const bool reopen =
+        next.pictureWidth != settings.pictureWidth || next.pictureHeight != settings.pictureHeight
+        || pathIn(next.resourceFolder, next.fontFile) != pathIn(settings.resourceFolder, settings.fontFile);
+    const bool regrid = !sameGrid(next, settings);
+    settings = next;
+    if (regrid) {
+        flush();
+        batch = std::make_unique<CellBatch>(*font, Grid::of(settings));
+        cache->pictureLost();
+    }
+    if (window && reopen) {
+        stop();
+    } else if (window) {
+        window->setTitle(settings.title);
+        window->setMouseCursorVisible(settings.pointerVisible);
+    }
+}
+
+sf::Vector2u DisplayManager::pictureSize() const { return sf::Vector2u(settings.pictureWidth, settings.pictureHeight); }
+
+void DisplayManager::openWindow()
+{
+    const sf::Vector2u size = fit::windowSizeFor(sfml::desktopSize(), pictureSize());
+    window = sfml::createWindow(size.x, size.y, BITS_PER_PIXEL, settings.title);
+}
+
+sf::Vector2u DisplayManager::windowSizeFor(sf::Vector2u desktop)
+{
+    const Settings defaults;
+    return fit::windowSizeFor(desktop, sf::Vector2u(defaults.pictureWidth, defaults.pictureHeight));
+}
 
 void DisplayManager::fitViewToWindow()
 {
     if (window)
-        fit::fitView(*window);
+        fit::fitView(*window, pictureSize());
 }
 
 void DisplayManager::stop()
@@ -91,6 +147,7 @@ void DisplayManager::stop()
     endFrame();
     cache->forget();
     windowHandedOut = false;
+    fontLoaded = false;
     exposureWatch = ExposureWatch::NotAsked;
     Manager::stop();
 }
@@ -174,6 +231,8 @@ void DisplayManager::endFrame()
 
 bool DisplayManager::hasWindow() const { return window != nullptr; }
 
+bool DisplayManager::hasFont() const { return fontLoaded; }
+
 sf::RenderWindow *DisplayManager::getWindow()
 {
     if (!window)
@@ -199,8 +258,7 @@ bool DisplayManager::pollEvent(sfml::WindowEvent &event)
         return false;
     if (event.kind == sfml::WindowEvent::Kind::Resized)
         fitViewToWindow();
-    if (event.kind == sfml::WindowEvent::Kind::MouseMoved
-        || event.kind == sfml::WindowEvent::Kind::MouseButtonPressed) {
+    if (event.hasPointer) {
         const Vector picture = fit::pictureFromWindowPixel(*window, event.x, event.y);
         event.pictureX = picture.x;
         event.pictureY = picture.y;
@@ -219,12 +277,27 @@ void DisplayManager::setViewCorner(Vector corner)
 void DisplayManager::setCellScale(float scale) { cellScale = scale; }
 float DisplayManager::getCellScale() const { return cellScale; }
 
-int DisplayManager::getColumns() const { return grid::COLUMNS; }
-int DisplayManager::getRows() const { return grid::ROWS; }
-float DisplayManager::getGridPixelWidth() const { return grid::PIXEL_WIDTH; }
-float DisplayManager::getGridPixelHeight() const { return grid::PIXEL_HEIGHT; }
-float DisplayManager::getCellWidth() const { return grid::cellWidth(cellScale); }
-float DisplayManager::getCellHeight() const { return grid::cellHeight(cellScale); }
+int DisplayManager::getColumns() const { return settings.columns; }
+int DisplayManager::getRows() const { return settings.rows; }
+float DisplayManager::getGridPixelWidth() const { return settings.gridPixelWidth; }
+float DisplayManager::getGridPixelHeight() const { return settings.gridPixelHeight; }
+float DisplayManager::getCellWidth() const { return Grid::of(settings).cellWidth(cellScale); }
+float DisplayManager::getCellHeight() const { return Grid::of(settings).cellHeight(cellScale); }
+
+unsigned DisplayManager::getPictureWidth() const { return settings.pictureWidth; }
+unsigned DisplayManager::getPictureHeight() const { return settings.pictureHeight; }
+
+int DisplayManager::getVisibleColumns(float scale) const
+{
+    return wholeCellsIn(settings.pictureWidth, Grid::of(settings).cellWidth(scale));
+}
+
+int DisplayManager::getVisibleRows(float scale) const
+{
+    return wholeCellsIn(settings.pictureHeight, Grid::of(settings).cellHeight(scale));
+}
+
+float DisplayManager::getCellAspect() const { return getCellHeight() / getCellWidth(); }
 
 void DisplayManager::setBatching(bool value)
 {

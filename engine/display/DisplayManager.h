@@ -3,6 +3,7 @@
 
 #include "Color.h"
 #include "Manager.h"
+#include "Settings.h"
 #include "Vector.h"
 
 #include <SFML/System/Vector2.hpp>
@@ -53,18 +54,26 @@ public:
     /// Closes the window.
     void stop() override;
 
-    /// The window's size on a desktop of the given size: 700 × 1536 when that
-    /// fits with room for a title bar and panels, else scaled down by one
-    /// factor so that the whole picture shows.
+    /// Takes the title, the picture's size, the grid, the font, the resource
+    /// folder and the pointer's visibility. The game manager's start does
+    /// this; until then the display has the defaults of Settings. With a
+    /// window open, a new title, grid or pointer visibility shows at once,
+    /// and a new picture size or font closes the window, for the next
+    /// start() to open it anew.
+    void useSettings(const Settings &settings);
+
+    /// The window's size on a desktop of the given size for the default
+    /// picture: 700 × 1536 when that fits with room for a title bar and
+    /// panels, else scaled down by one factor so that the whole picture shows.
     [[nodiscard]] static sf::Vector2u windowSizeFor(sf::Vector2u desktop);
 
-    /// Shows the 700 × 1536 picture as large as the window's current size
-    /// allows without stretching it, centred between black bars. The display
-    /// does this itself whenever the window is resized.
+    /// Shows the picture as large as the window's current size allows without
+    /// stretching it, centred between black bars. The display does this itself
+    /// whenever the window is resized.
     void fitViewToWindow();
 
-    /// A window pixel carried into the picture's own 700 × 1536 pixels, whatever
-    /// the window's real size; the pixel as it is without a window.
+    /// A window pixel carried into the picture's own pixels, whatever the
+    /// window's real size; the pixel as it is without a window.
     [[nodiscard]] Vector pictureFromWindowPixel(int x, int y) const;
 
     /// Draws one cell at a world position in cells: -1 without a window. A cell
@@ -93,6 +102,10 @@ public:
     /// True while there is a window: from the start() that opened it until stop().
     [[nodiscard]] bool hasWindow() const;
 
+    /// True while the font is loaded: from the start() that loaded it until
+    /// stop(). Without it cells are drawn without their glyphs.
+    [[nodiscard]] bool hasFont() const;
+
     /// The window, for drawing of one's own over the grid; null before start()
     /// and after stop(). The cells drawn so far are put into it first, so that
     /// what the caller draws or reads comes after them; the frame is then drawn
@@ -114,18 +127,36 @@ public:
     /// The scale cells are drawn at.
     float getCellScale() const;
 
-    /// Columns of the grid: 320.
+    /// Columns of the grid: 320 by default (Settings::columns).
     int getColumns() const;
-    /// Rows of the grid: 96.
+    /// Rows of the grid: 96 by default.
     int getRows() const;
-    /// Width of the whole grid in window pixels.
+    /// Width of the whole grid in picture pixels: 2048 by default.
     float getGridPixelWidth() const;
-    /// Height of the whole grid in window pixels.
+    /// Height of the whole grid in picture pixels: 1536 by default.
     float getGridPixelHeight() const;
     /// Width of one cell in pixels at the current cell scale; pixels ÷ this = cells.
     float getCellWidth() const;
     /// Height of one cell in pixels at the current cell scale.
     float getCellHeight() const;
+
+    /// The picture's width in its own pixels: 700 by default (Settings::pictureWidth).
+    /// Everything is drawn in these pixels, whatever size the window has.
+    [[nodiscard]] unsigned getPictureWidth() const;
+    /// The picture's height in its own pixels: 1536 by default.
+    [[nodiscard]] unsigned getPictureHeight() const;
+    /// Whole columns of cells drawn at a cell scale that fit into the picture,
+    /// counted from the view's corner: by default 109 of the grid's 320 at scale
+    /// 1 (cells of objects), 78 at VIEW_CELL_SCALE (view objects). Cells beyond
+    /// are drawn off the picture and never seen.
+    [[nodiscard]] int getVisibleColumns(float cellScale = 1.0f) const;
+    /// Whole rows of cells at a cell scale that fit into the picture: by
+    /// default 96 at scale 1 and 68 at VIEW_CELL_SCALE.
+    [[nodiscard]] int getVisibleRows(float cellScale = 1.0f) const;
+    /// A cell's height over its width, the same at every scale: 2.5 by
+    /// default, so a shape drawn square in pixels is 2.5 times as many
+    /// columns wide as it is rows high.
+    [[nodiscard]] float getCellAspect() const;
 
     /// Batched drawing (the default) sends a frame's cells in a few draw calls;
     /// without it every cell costs two. Both paint the same pixels.
@@ -162,6 +193,9 @@ private:
 
     /// Creates the window at the size the desktop has room for.
     void openWindow();
+    /// Loads the settings' font: false, with a message, when it cannot.
+    bool loadFont();
+    [[nodiscard]] sf::Vector2u pictureSize() const;
     void noteExposure();
     void endFrame();
 
@@ -171,6 +205,7 @@ private:
     std::unique_ptr<sf::RenderWindow> window;
     std::unique_ptr<CellBatch> batch; ///< Refers to the font.
     std::unique_ptr<FrameCache> cache;
+    Settings settings;
     float cellScale = 1.0f;
     bool batching = true;
     bool fullRedraw = false;
@@ -179,6 +214,7 @@ private:
     float viewRow = 0.0f;
     ExposureWatch exposureWatch = ExposureWatch::NotAsked;
     bool lastFrameDrawn = false;
+    bool fontLoaded = false;
     int lastFrameDrawCalls = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "Platform.h"
+#include "ResourceManager.h"
 #include "WorldManager.h"
 
 #include <cstdio>
@@ -47,8 +48,20 @@ GameManager::GameManager() { setType("GameManager"); }
 
 GameManager::~GameManager() = default;
 
-int GameManager::start()
+int GameManager::start() { return start(Settings()); }
+
+int GameManager::start(const Settings &settings)
 {
+    const std::string problem = settings.problem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "Error! Unusable settings: %s.\n", problem.c_str());
+        std::fflush(stderr);
+        return -1;
+    }
+    useSettings(settings);
+    finished = false;
+    stepCount = 0;
+    lastFrameMs = lastWorkMs = overrunCount = 0;
     // Only the timer resolution decides the result: a game still runs, unseen,
     // without its log or window, and the world's start cannot fail.
     (void)LogManager::instance().start();
@@ -60,6 +73,20 @@ int GameManager::start()
     (void)InputManager::instance().start();
     (void)WorldManager::instance().start();
     return Manager::start();
+}
+
+bool GameManager::hasWindow() const { return DisplayManager::instance().hasWindow(); }
+
+bool GameManager::hasFont() const { return DisplayManager::instance().hasFont(); }
+
+void GameManager::useSettings(const Settings &settings)
+{
+    frameTime = settings.frameTimeMs;
+    LogManager::instance().useSettings(settings);
+    DisplayManager::instance().useSettings(settings);
+    InputManager::instance().useSettings(settings);
+    ResourceManager::instance().useSettings(settings);
+    WorldManager::instance().useSettings(settings);
 }
 
 void GameManager::stop()
@@ -77,19 +104,23 @@ void GameManager::run()
     while (!isFinished()) {
         clock.restart();
         runFrame();
-        const int elapsedMs = clock.elapsed() / 1000;
-        sleepMilliseconds(sleepTimeAfter(elapsedMs));
+        sleepMilliseconds(sleepTimeAfter(lastWorkMs));
+        lastFrameMs = clock.elapsed() / 1000;
     }
 }
 
 void GameManager::runFrame()
 {
+    Clock clock;
     ++stepCount;
     WorldManager::instance().broadcast(EventStep(stepCount));
     InputManager::instance().pollInput();
     WorldManager::instance().update();
     WorldManager::instance().draw();
     DisplayManager::instance().present();
+    lastWorkMs = clock.elapsed() / 1000;
+    if (lastWorkMs > frameTime)
+        ++overrunCount;
 }
 
 int GameManager::sleepTimeAfter(int elapsedMs) const
@@ -109,6 +140,12 @@ bool GameManager::isFinished() const { return finished || stopWasRequested(); }
 int GameManager::getFrameTime() const { return frameTime; }
 
 int GameManager::getStepCount() const { return stepCount; }
+
+int GameManager::getLastFrameMs() const { return lastFrameMs; }
+
+int GameManager::getLastWorkMs() const { return lastWorkMs; }
+
+int GameManager::getOverrunCount() const { return overrunCount; }
 
 void GameManager::stopOnSignals() { watchStopRequests(); }
 

@@ -2,6 +2,7 @@
 #define KV_GAME_MANAGER_H
 
 #include "Manager.h"
+#include "Settings.h"
 
 namespace kv {
 
@@ -13,9 +14,21 @@ public:
     static GameManager &instance();
     ~GameManager() override;
 
-    /// Starts the log, the timer resolution, the display, input and world:
-    /// 0, or -1 when the timer resolution is refused.
+    /// Starts with the default settings: start(Settings()).
     [[nodiscard]] int start() override;
+
+    /// Hands the settings to every manager, then starts the log, the timer
+    /// resolution, the display, input and world: 0, or -1 when the settings
+    /// cannot be used (nothing is started then) or the timer resolution is
+    /// refused. The result does not tell whether the window and the font are
+    /// up. A start after stop() begins afresh: not finished, no steps counted.
+    [[nodiscard]] int start(const Settings &settings);
+
+    /// True when the window is open. The start's result does not tell: a game
+    /// that cannot be seen should check this after start() and end.
+    [[nodiscard]] bool hasWindow() const;
+    /// True when the font is loaded; without it cells show no characters.
+    [[nodiscard]] bool hasFont() const;
 
     /// Stops the world and the log, sets finished and releases the timer resolution.
     void stop() override;
@@ -23,7 +36,8 @@ public:
     /// Runs frames, each padded to the frame time, until finished is set.
     void run();
 
-    /// One frame without the sleep: step, input, update, draw, present.
+    /// One frame without the sleep: step, input, update, draw, present. Its
+    /// work time is measured and counted as an overrun when too long.
     void runFrame();
 
     /// Milliseconds to sleep after a frame whose work took elapsedMs.
@@ -33,10 +47,17 @@ public:
     void setFinished(bool finished);
     /// True once the loop is to end.
     bool isFinished() const;
-    /// Milliseconds a frame lasts: 33.
+    /// Milliseconds a frame lasts at least: 33 by default (Settings::frameTimeMs).
     int getFrameTime() const;
-    /// Frames run so far.
+    /// Frames run since the start.
     int getStepCount() const;
+    /// Milliseconds the last frame of run() really lasted, its sleep included; 0 before one ends.
+    [[nodiscard]] int getLastFrameMs() const;
+    /// Milliseconds the last frame's work took (step, input, update, draw, present), before its sleep.
+    [[nodiscard]] int getLastWorkMs() const;
+    /// Frames since the start whose work took longer than the frame time, so
+    /// that the game ran slower than asked.
+    [[nodiscard]] int getOverrunCount() const;
 
     /// Makes the stop requests a user sends from outside the window (Ctrl+C,
     /// a closed terminal, a polite kill) end the loop after the current frame,
@@ -47,9 +68,15 @@ public:
 private:
     GameManager();
 
+    /// Hands every manager what it takes of the settings.
+    void useSettings(const Settings &settings);
+
     bool finished = false;
     int frameTime = 33;
     int stepCount = 0;
+    int lastFrameMs = 0;
+    int lastWorkMs = 0;
+    int overrunCount = 0;
 };
 
 } // namespace kv

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace kv {
 
@@ -38,9 +39,20 @@ WorldManager::WorldManager()
 
 WorldManager::~WorldManager() = default;
 
+void WorldManager::useSettings(const Settings &settings)
+{
+    if (!viewChosen)
+        view = Box(Vector(0, 0), static_cast<float>(settings.columns), static_cast<float>(settings.rows));
+}
+
 int WorldManager::start()
 {
     // Objects made before the start leave the world but are still freed at stop().
+    if (!allObjects.isEmpty()) {
+        std::fprintf(stderr, "Warning: %d object(s) made before the world started are left out of it.\n",
+                     allObjects.getCount());
+        std::fflush(stderr);
+    }
     for (int i = 0; i < allObjects.getCount(); ++i)
         detached.push_back(allObjects.at(i));
     allObjects.clear();
@@ -121,6 +133,12 @@ void WorldManager::markForDeletion(Object *object)
 {
     if (!marked.contains(object))
         marked.insert(object);
+}
+
+void WorldManager::markAllForDeletion()
+{
+    for (int i = 0; i < allObjects.getCount(); ++i)
+        markForDeletion(allObjects.at(i));
 }
 
 void WorldManager::update()
@@ -259,6 +277,7 @@ void WorldManager::setBoundary(Box newBoundary) { boundary = newBoundary; }
 Box WorldManager::getView() const { return view; }
 void WorldManager::setView(Box newView)
 {
+    viewChosen = true;
     view = newView;
     DisplayManager::instance().setViewCorner(view.corner);
 }

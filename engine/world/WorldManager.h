@@ -4,6 +4,7 @@
 #include "Box.h"
 #include "Manager.h"
 #include "ObjectList.h"
+#include "Settings.h"
 #include "Vector.h"
 
 #include <vector>
@@ -24,11 +25,16 @@ public:
     ~WorldManager() override;
 
     /// Empties both lists: 0. Objects registered before are taken out of the
-    /// world as removeObject() does, so stop() still frees them.
+    /// world as removeObject() does, so stop() still frees them; a message on
+    /// the standard error stream says how many. Make objects after the start.
     [[nodiscard]] int start() override;
 
     /// Deletes every object, also those that destructors create meanwhile.
     void stop() override;
+
+    /// Makes the view the settings' whole grid (corner (0, 0), columns × rows),
+    /// unless the game has set a view of its own. The game manager's start does this.
+    void useSettings(const Settings &settings);
 
     /// Registers an object; nothing when the world is full. Called by Object only.
     void addObject(Object *object);
@@ -52,6 +58,11 @@ public:
 
     /// Queues an object for deletion at the next update; marking twice is harmless.
     void markForDeletion(Object *object);
+
+    /// Marks every object of the world for deletion: all are deleted at the
+    /// next update, and until then they still receive events. Objects made
+    /// after the call stay. To begin a game anew without stopping the engine.
+    void markAllForDeletion();
 
     /// Deletes the marked objects, then moves every object.
     void update();
@@ -108,6 +119,7 @@ private:
 
     Box boundary;
     Box view;
+    bool viewChosen = false; ///< the game set the view
     ObjectList allObjects;
     ObjectList marked;
     std::vector<Object *> detached; ///< Owning: taken out, freed when marked or at stop().

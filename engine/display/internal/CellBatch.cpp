@@ -1,6 +1,5 @@
 #include "CellBatch.h"
 
-#include "Grid.h"
 #include "SfmlCompat.h"
 
 #include <algorithm>
@@ -78,7 +77,7 @@ float reachOf(float cellWidth, float cellHeight)
 
 } // namespace
 
-CellBatch::CellBatch(const sf::Font &font) : font(font) {}
+CellBatch::CellBatch(const sf::Font &font, const Grid &grid) : font(font), grid(grid) {}
 
 CellBatch::~CellBatch() = default;
 
@@ -172,8 +171,8 @@ const CellBatch::CellSize &CellBatch::sizeFor(float scale)
     // with is also a scale cells may be drawn at.
     if (!currentSize.texture || scale != currentSize.scale) {
         currentSize.scale = scale;
-        currentSize.width = grid::cellWidth(scale);
-        currentSize.height = grid::cellHeight(scale);
+        currentSize.width = grid.cellWidth(scale);
+        currentSize.height = grid.cellHeight(scale);
         currentSize.glyphSize = glyphSize(currentSize.width, currentSize.height);
         currentSize.texture = &font.getTexture(currentSize.glyphSize);
     }
