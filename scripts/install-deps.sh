@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh sfml3    and what building SFML 3 from its source needs
 #   scripts/install-deps.sh docs     and what `make docs` needs
 #   scripts/install-deps.sh fuzz     and what `make fuzz` needs
+#   scripts/install-deps.sh package  and what checking the Debian package needs (`make test`)
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,8 @@ packages=(
   pulseaudio
 )
 fuzz_packages=(clang libclang-rt-14-dev)
+# dpkg-shlibdeps, which CPack asks for the package's library dependencies, is in dpkg-dev.
+package_packages=(dpkg-dev lintian)
 sfml3_packages=(
   libfreetype-dev libxrandr-dev libxcursor-dev libxi-dev libudev-dev libgl-dev
   libflac-dev libvorbis-dev libogg-dev
@@ -26,7 +29,8 @@ for group in "$@"; do
     sfml3) packages+=("${sfml3_packages[@]}") ;;
     docs) packages+=(doxygen) ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs, fuzz)" >&2; exit 2 ;;
+    package) packages+=("${package_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs, fuzz, package)" >&2; exit 2 ;;
   esac
 done
 
