@@ -1,5 +1,7 @@
 #include "LogManager.h"
 
+#include "Path.h"
+
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
@@ -16,7 +18,13 @@ LogManager &LogManager::instance()
     return manager;
 }
 
+LogManager::LogManager() { useSettings(Settings()); }
+
 LogManager::~LogManager() { closeFile(); }
+
+void LogManager::useSettings(const Settings &settings) { filePath = pathIn(settings.logFolder, settings.logFile); }
+
+const std::string &LogManager::getFilePath() const { return filePath; }
 
 void LogManager::closeFile()
 {
@@ -32,7 +40,7 @@ int LogManager::start()
 {
     // A second start without a stop would otherwise lose the open handle.
     closeFile();
-    file = std::fopen(LOG_FILE_NAME, "a");
+    file = std::fopen(filePath.c_str(), "a");
     if (!file) {
         std::fputs("Error opening log file, try again!\n", stderr);
         std::fflush(stderr);
@@ -84,7 +92,7 @@ void LogManager::reportWriteFailure()
     if (writeFailureReported)
         return;
     writeFailureReported = true;
-    std::fprintf(stderr, "Error: Unable to write log file %s: %s\n", LOG_FILE_NAME, std::strerror(errno));
+    std::fprintf(stderr, "Error: Unable to write log file %s: %s\n", filePath.c_str(), std::strerror(errno));
     std::fflush(stderr);
 }
 

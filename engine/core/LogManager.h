@@ -2,12 +2,14 @@
 #define KV_LOG_MANAGER_H
 
 #include "Manager.h"
+#include "Settings.h"
 
 #include <cstdio>
+#include <string>
 
 namespace kv {
 
-/// Name of the log file, relative to the working directory.
+/// The log file's name unless the settings give another (Settings::logFile).
 inline constexpr const char *LOG_FILE_NAME = "kavrin.log";
 
 /// Appends printf-style messages to the log file.
@@ -21,6 +23,12 @@ public:
     /// Opens the log file for appending: 0 on success, -1 on failure.
     [[nodiscard]] int start() override;
 
+    /// Takes the log's folder and file name, for the next start(). The game
+    /// manager's start does this.
+    void useSettings(const Settings &settings);
+    /// The log file's path, as the next start() opens it.
+    [[nodiscard]] const std::string &getFilePath() const;
+
     /// Writes the shut-down line and closes the file.
     void stop() override;
 
@@ -33,7 +41,7 @@ public:
     int log(const char *format, ...) __attribute__((format(printf, 2, 3)));
 
 private:
-    LogManager() = default;
+    LogManager();
 
     void closeFile();
     /// Says on the standard error stream, once per opened file, that the log lost lines.
@@ -41,6 +49,7 @@ private:
 
     bool autoFlush = false;
     bool writeFailureReported = false;
+    std::string filePath;
     std::FILE *file = nullptr; ///< Owning: closed by stop().
 };
 

@@ -3,20 +3,26 @@
 #include "CellBatch.h"
 #include "FrameCache.h"
 #include "Grid.h"
+#include "Path.h"
 #include "Platform.h"
 #include "SfmlCompat.h"
 #include "WindowFit.h"
 
 #include <cmath>
 #include <cstdio>
+#include <filesystem>
 
 namespace kv {
 
 namespace {
 
 constexpr unsigned BITS_PER_PIXEL = 32;
-const char *const WINDOW_TITLE = "SFML - Hello, World!";
-const char *const FONT_FILE = "kv-font.ttf";
+
+bool sameGrid(const Settings &a, const Settings &b)
+{
+    return a.columns == b.columns && a.rows == b.rows && a.gridPixelWidth == b.gridPixelWidth
+           && a.gridPixelHeight == b.gridPixelHeight;
+}
 
 } // namespace
 
@@ -54,28 +60,65 @@ int DisplayManager::start()
     }
     fitViewToWindow();
     keepGraphicsDriverLoaded();
-    window->setMouseCursorVisible(false);
+    window->setMouseCursorVisible(settings.pointerVisible);
     window->setVerticalSyncEnabled(true);
-    if (!sfml::openFont(*font, FONT_FILE)) {
-        std::printf("Error! Unable to load font '%s'.\n", FONT_FILE);
-        std::fflush(stdout);
+    if (!loadFont())
         return -1;
-    }
     return Manager::start();
 }
 
-void DisplayManager::openWindow()
+bool DisplayManager::loadFont()
 {
-    const sf::Vector2u size = windowSizeFor(sfml::desktopSize());
-    window = sfml::createWindow(size.x, size.y, BITS_PER_PIXEL, WINDOW_TITLE);
+    std::string path = pathIn(settings.resourceFolder, settings.fontFile);
+    // The default font, found nowhere it was looked for, may come with the installed engine.
+    if (settings.fontFile == Settings().fontFile && !installedFontFile().empty() && !std::filesystem::exists(path))
+        path = installedFontFile();
+    if (!sfml::openFont(*font, path)) {
+        std::printf("Error! Unable to load font '%s'.\n", path.c_str());
+        std::fflush(stdout);
+        return false;
+    }
+    return true;
 }
 
-sf::Vector2u DisplayManager::windowSizeFor(sf::Vector2u desktop) { return fit::windowSizeFor(desktop); }
+void DisplayManager::useSettings(const Settings &next)
+{
+    const bool reopen =
+        next.pictureWidth != settings.pictureWidth || next.pictureHeight != settings.pictureHeight
+        || pathIn(next.resourceFolder, next.fontFile) != pathIn(settings.resourceFolder, settings.fontFile);
+    const bool regrid = !sameGrid(next, settings);
+    settings = next;
+    if (regrid) {
+        flush();
+        batch = std::make_unique<CellBatch>(*font, Grid::of(settings));
+        cache->pictureLost();
+    }
+    if (window && reopen) {
+        stop();
+    } else if (window) {
+        window->setTitle(settings.title);
+        window->setMouseCursorVisible(settings.pointerVisible);
+    }
+}
+
+sf::Vector2u DisplayManager::pictureSize() const { return sf::Vector2u(settings.pictureWidth, settings.pictureHeight); }
+
+void DisplayManager::openWindow()
+{
+    const sf::Vector2u size = fit::windowSizeFor(sfml::desktopSize(), pictureSize());
+    window = sfml::createWindow(size.x, size.y, BITS_PER_PIXEL, settings.title);
+}
+
+sf::Vector2u DisplayManager::windowSizeFor(sf::Vector2u desktop)
+{
+    const Settings defaults;
+    return fit::windowSizeFor(desktop, sf::Vector2u(defaults.pictureWidth, defaults.pictureHeight));
+}
 
 void DisplayManager::fitViewToWindow()
 {
     if (window)
-        fit::fitView(*window);
+        fit::fitView(*window, pictureSize());
 }
 
 void DisplayManager::stop()
@@ -206,12 +249,12 @@ void DisplayManager::setViewCorner(Vector corner)
 void DisplayManager::setCellScale(float scale) { cellScale = scale; }
 float DisplayManager::getCellScale() const { return cellScale; }
 
-int DisplayManager::getColumns() const { return grid::COLUMNS; }
-int DisplayManager::getRows() const { return grid::ROWS; }
-float DisplayManager::getGridPixelWidth() const { return grid::PIXEL_WIDTH; }
-float DisplayManager::getGridPixelHeight() const { return grid::PIXEL_HEIGHT; }
-float DisplayManager::getCellWidth() const { return grid::cellWidth(cellScale); }
-float DisplayManager::getCellHeight() const { return grid::cellHeight(cellScale); }
+int DisplayManager::getColumns() const { return settings.columns; }
+int DisplayManager::getRows() const { return settings.rows; }
+float DisplayManager::getGridPixelWidth() const { return settings.gridPixelWidth; }
+float DisplayManager::getGridPixelHeight() const { return settings.gridPixelHeight; }
+float DisplayManager::getCellWidth() const { return Grid::of(settings).cellWidth(cellScale); }
+float DisplayManager::getCellHeight() const { return Grid::of(settings).cellHeight(cellScale); }
 
 void DisplayManager::setBatching(bool value)
 {

@@ -3,6 +3,7 @@
 
 #include "Color.h"
 #include "Manager.h"
+#include "Settings.h"
 #include "Vector.h"
 
 #include <SFML/System/Vector2.hpp>
@@ -44,18 +45,26 @@ public:
     /// Closes the window.
     void stop() override;
 
-    /// The window's size on a desktop of the given size: 700 × 1536 when that
-    /// fits with room for a title bar and panels, else scaled down by one
-    /// factor so that the whole picture shows.
+    /// Takes the title, the picture's size, the grid, the font, the resource
+    /// folder and the pointer's visibility. The game manager's start does
+    /// this; until then the display has the defaults of Settings. With a
+    /// window open, a new title, grid or pointer visibility shows at once,
+    /// and a new picture size or font closes the window, for the next
+    /// start() to open it anew.
+    void useSettings(const Settings &settings);
+
+    /// The window's size on a desktop of the given size for the default
+    /// picture: 700 × 1536 when that fits with room for a title bar and
+    /// panels, else scaled down by one factor so that the whole picture shows.
     [[nodiscard]] static sf::Vector2u windowSizeFor(sf::Vector2u desktop);
 
-    /// Shows the 700 × 1536 picture as large as the window's current size
-    /// allows without stretching it, centred between black bars. The display
-    /// does this itself whenever the window is resized.
+    /// Shows the picture as large as the window's current size allows without
+    /// stretching it, centred between black bars. The display does this itself
+    /// whenever the window is resized.
     void fitViewToWindow();
 
-    /// A window pixel carried into the picture's own 700 × 1536 pixels, whatever
-    /// the window's real size; the pixel as it is without a window.
+    /// A window pixel carried into the picture's own pixels, whatever the
+    /// window's real size; the pixel as it is without a window.
     [[nodiscard]] Vector pictureFromWindowPixel(int x, int y) const;
 
     /// Draws one cell at a world position in cells: -1 without a window. A cell
@@ -98,13 +107,13 @@ public:
     /// The scale cells are drawn at.
     float getCellScale() const;
 
-    /// Columns of the grid: 320.
+    /// Columns of the grid: 320 by default (Settings::columns).
     int getColumns() const;
-    /// Rows of the grid: 96.
+    /// Rows of the grid: 96 by default.
     int getRows() const;
-    /// Width of the whole grid in window pixels.
+    /// Width of the whole grid in picture pixels: 2048 by default.
     float getGridPixelWidth() const;
-    /// Height of the whole grid in window pixels.
+    /// Height of the whole grid in picture pixels: 1536 by default.
     float getGridPixelHeight() const;
     /// Width of one cell in pixels at the current cell scale; pixels ÷ this = cells.
     float getCellWidth() const;
@@ -146,6 +155,9 @@ private:
 
     /// Creates the window at the size the desktop has room for.
     void openWindow();
+    /// Loads the settings' font: false, with a message, when it cannot.
+    bool loadFont();
+    [[nodiscard]] sf::Vector2u pictureSize() const;
     void noteExposure();
     void endFrame();
 
@@ -155,6 +167,7 @@ private:
     std::unique_ptr<sf::RenderWindow> window;
     std::unique_ptr<CellBatch> batch; ///< Refers to the font.
     std::unique_ptr<FrameCache> cache;
+    Settings settings;
     float cellScale = 1.0f;
     bool batching = true;
     bool fullRedraw = false;

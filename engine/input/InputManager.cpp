@@ -70,7 +70,11 @@ InputManager &InputManager::instance()
     return manager;
 }
 
-InputManager::InputManager() { setType("InputManager"); }
+InputManager::InputManager()
+{
+    setType("InputManager");
+    useSettings(Settings());
+}
 
 InputManager::~InputManager() = default;
 
@@ -79,8 +83,16 @@ int InputManager::start()
     DisplayManager &display = DisplayManager::instance();
     if (!display.isStarted())
         return -1;
-    display.setKeyRepeatEnabled(false);
+    display.setKeyRepeatEnabled(keyRepeat);
     return Manager::start();
+}
+
+void InputManager::useSettings(const Settings &settings)
+{
+    keyRepeat = settings.keyRepeat;
+    fullInput = settings.fullInput;
+    if (isStarted())
+        DisplayManager::instance().setKeyRepeatEnabled(keyRepeat);
 }
 
 void InputManager::stop()

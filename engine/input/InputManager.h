@@ -4,6 +4,7 @@
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "Manager.h"
+#include "Settings.h"
 
 #include <vector>
 
@@ -18,11 +19,17 @@ public:
     static InputManager &instance();
     ~InputManager() override;
 
-    /// Turns key repeat off: 0, or -1 when the display has not started.
+    /// Sets the window's key repeat as the settings ask (off by default): 0,
+    /// or -1 when the display has not started.
     [[nodiscard]] int start() override;
 
     /// Gives the window its key repeat back.
     void stop() override;
+
+    /// Takes key repeat and how much input tells (Settings::fullInput). The
+    /// game manager's start does this; a running input manager sets the
+    /// window's key repeat at once.
+    void useSettings(const Settings &settings);
 
     /// Delivers every pending event, in arrival order: injected ones first,
     /// then the window's. Pointer positions arrive in the picture's own
@@ -45,6 +52,9 @@ private:
     InputManager();
 
     void deliverInjected();
+
+    bool keyRepeat = false;
+    bool fullInput = false;
 
     struct Injected {
         bool isKey;

@@ -6,6 +6,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "Platform.h"
+#include "ResourceManager.h"
 #include "WorldManager.h"
 
 #include <cstdio>
@@ -41,8 +42,19 @@ GameManager::GameManager() { setType("GameManager"); }
 
 GameManager::~GameManager() = default;
 
-int GameManager::start()
+int GameManager::start() { return start(Settings()); }
+
+int GameManager::start(const Settings &settings)
 {
+    const std::string problem = settings.problem();
+    if (!problem.empty()) {
+        std::fprintf(stderr, "Error! Unusable settings: %s.\n", problem.c_str());
+        std::fflush(stderr);
+        return -1;
+    }
+    useSettings(settings);
+    finished = false;
+    stepCount = 0;
     // Only the timer resolution decides the result: a game still runs, unseen,
     // without its log or window, and the world's start cannot fail.
     (void)LogManager::instance().start();
@@ -53,6 +65,16 @@ int GameManager::start()
     (void)InputManager::instance().start();
     (void)WorldManager::instance().start();
     return Manager::start();
+}
+
+void GameManager::useSettings(const Settings &settings)
+{
+    frameTime = settings.frameTimeMs;
+    LogManager::instance().useSettings(settings);
+    DisplayManager::instance().useSettings(settings);
+    InputManager::instance().useSettings(settings);
+    ResourceManager::instance().useSettings(settings);
+    WorldManager::instance().useSettings(settings);
 }
 
 void GameManager::stop()

@@ -2,6 +2,7 @@
 #define KV_GAME_MANAGER_H
 
 #include "Manager.h"
+#include "Settings.h"
 
 namespace kv {
 
@@ -13,9 +14,15 @@ public:
     static GameManager &instance();
     ~GameManager() override;
 
-    /// Starts the log, the timer resolution, the display, input and world:
-    /// 0, or -1 when the timer resolution is refused.
+    /// Starts with the default settings: start(Settings()).
     [[nodiscard]] int start() override;
+
+    /// Hands the settings to every manager, then starts the log, the timer
+    /// resolution, the display, input and world: 0, or -1 when the settings
+    /// cannot be used (nothing is started then) or the timer resolution is
+    /// refused. The result does not tell whether the window and the font are
+    /// up. A start after stop() begins afresh: not finished, no steps counted.
+    [[nodiscard]] int start(const Settings &settings);
 
     /// Stops the world and the log, sets finished and releases the timer resolution.
     void stop() override;
@@ -33,7 +40,7 @@ public:
     void setFinished(bool finished);
     /// True once the loop is to end.
     bool isFinished() const;
-    /// Milliseconds a frame lasts: 33.
+    /// Milliseconds a frame lasts at least: 33 by default (Settings::frameTimeMs).
     int getFrameTime() const;
     /// Frames run so far.
     int getStepCount() const;
@@ -44,6 +51,9 @@ public:
 
 private:
     GameManager();
+
+    /// Hands every manager what it takes of the settings.
+    void useSettings(const Settings &settings);
 
     bool finished = false;
     int frameTime = 33;

@@ -1,6 +1,7 @@
 #include "ResourceManager.h"
 
 #include "LogManager.h"
+#include "Path.h"
 #include "Sprite.h"
 
 #include <cctype>
@@ -216,6 +217,10 @@ void ResourceManager::stop()
     Manager::stop();
 }
 
+void ResourceManager::useSettings(const Settings &settings) { folder = settings.resourceFolder; }
+
+const std::string &ResourceManager::getFolder() const { return folder; }
+
 void ResourceManager::deleteSprites()
 {
     for (int i = 0; i < spriteCount; ++i) {
@@ -225,8 +230,9 @@ void ResourceManager::deleteSprites()
     spriteCount = 0;
 }
 
-int ResourceManager::loadSprite(const std::string &file, const std::string &label)
+int ResourceManager::loadSprite(const std::string &name, const std::string &label)
 {
+    const std::string file = pathIn(folder, name);
     if (spriteCount == MAX_SPRITES) {
         reportLoadError("Error: Sprite table full, not loading file ", file);
         return -1;
@@ -284,8 +290,9 @@ Sprite *ResourceManager::getSprite(const std::string &label) const
 
 int ResourceManager::getSpriteCount() const { return spriteCount; }
 
-int ResourceManager::loadSound(const std::string &file, const std::string &label)
+int ResourceManager::loadSound(const std::string &name, const std::string &label)
 {
+    const std::string file = pathIn(folder, name);
     if (soundCount == MAX_SOUNDS) {
         logLoadFailure("Sound array full.", file);
         return -1;
@@ -308,8 +315,9 @@ Sound *ResourceManager::getSound(const std::string &label)
 
 int ResourceManager::getSoundCount() const { return soundCount; }
 
-int ResourceManager::loadMusic(const std::string &file, const std::string &label)
+int ResourceManager::loadMusic(const std::string &name, const std::string &label)
 {
+    const std::string file = pathIn(folder, name);
     if (label.empty()) {
         logLoadFailure("Empty label is not allowed for Music.", file);
         return -1;

@@ -3,6 +3,7 @@
 
 #include "Manager.h"
 #include "Music.h"
+#include "Settings.h"
 #include "Sound.h"
 
 #include <string>
@@ -37,6 +38,12 @@ public:
     /// Deletes every sprite.
     void stop() override;
 
+    /// Takes the folder relative file names are read from (Settings::resourceFolder).
+    /// The game manager's start does this; until then it is the working directory.
+    void useSettings(const Settings &settings);
+    /// The folder relative file names are read from; empty for the working directory.
+    [[nodiscard]] const std::string &getFolder() const;
+
     /// Reads a sprite file and stores the sprite under label: 0, or -1.
     [[nodiscard]] int loadSprite(const std::string &file, const std::string &label);
     /// The first sprite loaded under label, or null.
@@ -62,6 +69,8 @@ private:
     ResourceManager();
 
     void deleteSprites();
+
+    std::string folder;
 
     Sprite *sprites[MAX_SPRITES]; ///< Owning: freed by the destructor.
     int spriteCount = 0;

@@ -38,6 +38,12 @@ WorldManager::WorldManager()
 
 WorldManager::~WorldManager() = default;
 
+void WorldManager::useSettings(const Settings &settings)
+{
+    if (!viewChosen)
+        view = Box(Vector(0, 0), static_cast<float>(settings.columns), static_cast<float>(settings.rows));
+}
+
 int WorldManager::start()
 {
     // Objects made before the start leave the world but are still freed at stop().
@@ -259,6 +265,7 @@ void WorldManager::setBoundary(Box newBoundary) { boundary = newBoundary; }
 Box WorldManager::getView() const { return view; }
 void WorldManager::setView(Box newView)
 {
+    viewChosen = true;
     view = newView;
     DisplayManager::instance().setViewCorner(view.corner);
 }

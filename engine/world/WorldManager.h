@@ -4,6 +4,7 @@
 #include "Box.h"
 #include "Manager.h"
 #include "ObjectList.h"
+#include "Settings.h"
 #include "Vector.h"
 
 #include <vector>
@@ -29,6 +30,10 @@ public:
 
     /// Deletes every object, also those that destructors create meanwhile.
     void stop() override;
+
+    /// Makes the view the settings' whole grid (corner (0, 0), columns × rows),
+    /// unless the game has set a view of its own. The game manager's start does this.
+    void useSettings(const Settings &settings);
 
     /// Registers an object; nothing when the world is full. Called by Object only.
     void addObject(Object *object);
@@ -108,6 +113,7 @@ private:
 
     Box boundary;
     Box view;
+    bool viewChosen = false; ///< the game set the view
     ObjectList allObjects;
     ObjectList marked;
     std::vector<Object *> detached; ///< Owning: taken out, freed when marked or at stop().

@@ -228,6 +228,24 @@ TEST_F(InputTest, AHeldKeyGivesOnePressUntilKeyRepeatIsBack)
     x.setAutoRepeat(true);
 }
 
+TEST_F(InputTest, KeyRepeatAsTheSettingsAsk)
+{
+    new kvtest::Recorder();
+    ASSERT_TRUE(x.setAutoRepeat(true, 100, 20));
+    kv::Settings settings;
+    settings.keyRepeat = true;
+    kv::InputManager::instance().useSettings(settings);
+    x.key(XK_space, true);
+    settle(600);
+    x.key(XK_space, false);
+    settle();
+    int presses = 0;
+    for (const auto &key : keysSeen())
+        presses += key.first == 0 && key.second == PRESSED;
+    EXPECT_GT(presses, 5) << "the server repeats the held key";
+    x.setAutoRepeat(true);
+}
+
 TEST_F(InputTest, ClosingTheWindowIsIgnored)
 {
     new kvtest::Recorder();

@@ -4,6 +4,7 @@
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
 #include <X11/extensions/XTest.h>
+#include <X11/extensions/Xfixes.h>
 
 #include <algorithm>
 #include <chrono>
@@ -136,6 +137,31 @@ bool XInput::place(unsigned long window, int &x, int &y, int &width, int &height
     width = attributes.width;
     height = attributes.height;
     return true;
+}
+
+std::string XInput::title(unsigned long window)
+{
+    char *name = nullptr;
+    if (!display || !XFetchName(asDisplay(display), window, &name) || !name)
+        return "";
+    const std::string title = name;
+    XFree(name);
+    return title;
+}
+
+bool XInput::cursorShows()
+{
+    if (!display)
+        return false;
+    XFixesCursorImage *image = XFixesGetCursorImage(asDisplay(display));
+    if (!image)
+        return false;
+    bool shows = false;
+    const int pixels = image->width * image->height;
+    for (int i = 0; i < pixels && !shows; ++i)
+        shows = (image->pixels[i] >> 24) != 0; // alpha of an ARGB pixel
+    XFree(image);
+    return shows;
 }
 
 bool XInput::origin(unsigned long window, int &x, int &y)

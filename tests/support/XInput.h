@@ -51,6 +51,10 @@ public:
     bool place(unsigned long window, int &x, int &y, int &width, int &height);
     /// The size of the default screen in pixels.
     bool screenSize(int &width, int &height);
+    /// The window's title; empty when it has none or cannot be read.
+    std::string title(unsigned long window);
+    /// True when the pointer, where it is now, shows a cursor with any pixel that is not transparent.
+    bool cursorShows();
 
     /// A key goes down or up.
     bool key(unsigned long keysym, bool down);

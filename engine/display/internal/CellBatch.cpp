@@ -1,6 +1,5 @@
 #include "CellBatch.h"
 
-#include "Grid.h"
 #include "SfmlCompat.h"
 
 #include <algorithm>
@@ -71,7 +70,7 @@ bool hasNoQuad(std::uint32_t code) { return code == ' ' || code == '\t' || code 
 
 } // namespace
 
-CellBatch::CellBatch(const sf::Font &font) : font(font) {}
+CellBatch::CellBatch(const sf::Font &font, const Grid &grid) : font(font), grid(grid) {}
 
 CellBatch::~CellBatch() = default;
 
@@ -150,8 +149,8 @@ const CellBatch::CellSize &CellBatch::sizeFor(float scale)
 {
     if (scale != currentSize.scale) {
         currentSize.scale = scale;
-        currentSize.width = grid::cellWidth(scale);
-        currentSize.height = grid::cellHeight(scale);
+        currentSize.width = grid.cellWidth(scale);
+        currentSize.height = grid.cellHeight(scale);
         currentSize.glyphSize = glyphSize(currentSize.width, currentSize.height);
         currentSize.texture = &font.getTexture(currentSize.glyphSize);
     }

@@ -4,6 +4,7 @@
 #include "Cell.h"
 #include "Color.h"
 #include "CoverageMap.h"
+#include "Grid.h"
 
 #include <SFML/Graphics.hpp>
 
@@ -20,8 +21,8 @@ namespace kv {
 /// pixel of the black-cleared target are left out.
 class CellBatch {
 public:
-    /// Glyphs come from font, which must outlive the batch.
-    explicit CellBatch(const sf::Font &font);
+    /// Glyphs come from font, which must outlive the batch; cells have the grid's size.
+    explicit CellBatch(const sf::Font &font, const Grid &grid = Grid::of(Settings()));
     ~CellBatch();
 
     /// The look a cell of this character and colour has.
@@ -83,6 +84,7 @@ private:
     void drawBatches(sf::RenderTarget &target);
 
     const sf::Font &font; ///< Non-owning: the display's.
+    const Grid grid;
     std::vector<Cell> queued;
     std::size_t builtCells = 0; ///< how many queued cells are in the target already
     std::vector<sf::Vertex> vertices;

@@ -1,6 +1,5 @@
 #include "WindowFit.h"
 
-#include "Grid.h"
 #include "SfmlCompat.h"
 
 #include <algorithm>
@@ -9,9 +8,6 @@
 namespace kv::fit {
 
 namespace {
-
-using grid::PICTURE_HEIGHT;
-using grid::PICTURE_WIDTH;
 
 // A desktop with this much room beyond the window, for a title bar, panels and
 // borders, shows the window at its full size.
@@ -37,39 +33,41 @@ float intoView(int pixel, int areaStart, int areaLength, float viewStart, float 
 
 } // namespace
 
-sf::Vector2u windowSizeFor(sf::Vector2u desktop)
+sf::Vector2u windowSizeFor(sf::Vector2u desktop, sf::Vector2u picture)
 {
-    const sf::Vector2u full(PICTURE_WIDTH, PICTURE_HEIGHT);
     // A desktop SFML could not measure gives no reason to shrink.
     if (desktop.x == 0 || desktop.y == 0)
-        return full;
-    if (desktop.x >= PICTURE_WIDTH + ROOM_FOR_BORDERS && desktop.y >= PICTURE_HEIGHT + ROOM_FOR_TITLE_BAR_AND_PANELS)
-        return full;
-    const float fit =
-        std::min(static_cast<float>(desktop.x) / PICTURE_WIDTH, static_cast<float>(desktop.y) / PICTURE_HEIGHT);
+        return picture;
+    if (desktop.x >= picture.x + ROOM_FOR_BORDERS && desktop.y >= picture.y + ROOM_FOR_TITLE_BAR_AND_PANELS)
+        return picture;
+    const float width = static_cast<float>(picture.x);
+    const float height = static_cast<float>(picture.y);
+    const float fit = std::min(static_cast<float>(desktop.x) / width, static_cast<float>(desktop.y) / height);
     const float scale = std::min(1.0f, SHARE_OF_SMALL_DESKTOP * fit);
-    return sf::Vector2u(scaledLength(PICTURE_WIDTH, scale), scaledLength(PICTURE_HEIGHT, scale));
+    return sf::Vector2u(scaledLength(picture.x, scale), scaledLength(picture.y, scale));
 }
 
-sf::FloatRect letterbox(sf::Vector2u windowSize)
+sf::FloatRect letterbox(sf::Vector2u windowSize, sf::Vector2u picture)
 {
     if (windowSize.x == 0 || windowSize.y == 0)
         return sfml::makeRect(0.0f, 0.0f, 1.0f, 1.0f);
     const float windowWidth = static_cast<float>(windowSize.x);
     const float windowHeight = static_cast<float>(windowSize.y);
-    const float scale = std::min(windowWidth / PICTURE_WIDTH, windowHeight / PICTURE_HEIGHT);
-    const float width = PICTURE_WIDTH * scale / windowWidth;
-    const float height = PICTURE_HEIGHT * scale / windowHeight;
+    const float pictureWidth = static_cast<float>(picture.x);
+    const float pictureHeight = static_cast<float>(picture.y);
+    const float scale = std::min(windowWidth / pictureWidth, windowHeight / pictureHeight);
+    const float width = pictureWidth * scale / windowWidth;
+    const float height = pictureHeight * scale / windowHeight;
     return sfml::makeRect((1.0f - width) / 2, (1.0f - height) / 2, width, height);
 }
 
-void fitView(sf::RenderWindow &window)
+void fitView(sf::RenderWindow &window, sf::Vector2u picture)
 {
     // Everything is drawn in the picture's own pixels; the view scales them to
     // whatever size the window really has.
-    const sf::Vector2f size(static_cast<float>(PICTURE_WIDTH), static_cast<float>(PICTURE_HEIGHT));
+    const sf::Vector2f size(static_cast<float>(picture.x), static_cast<float>(picture.y));
     sf::View view(size / 2.0f, size);
-    view.setViewport(letterbox(window.getSize()));
+    view.setViewport(letterbox(window.getSize(), picture));
     window.setView(view);
 }
 

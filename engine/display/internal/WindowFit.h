@@ -18,14 +18,14 @@ namespace kv::fit {
 /// The window's size on a desktop of the given size: the whole picture when
 /// that fits with room for a title bar and panels, else scaled down by one
 /// factor so that the whole picture shows.
-[[nodiscard]] sf::Vector2u windowSizeFor(sf::Vector2u desktop);
+[[nodiscard]] sf::Vector2u windowSizeFor(sf::Vector2u desktop, sf::Vector2u picture);
 
 /// Where the picture lies in a window of the given size, in fractions of the
 /// window: as large as fits at its own aspect ratio, and centred.
-[[nodiscard]] sf::FloatRect letterbox(sf::Vector2u windowSize);
+[[nodiscard]] sf::FloatRect letterbox(sf::Vector2u windowSize, sf::Vector2u picture);
 
 /// Gives the window a view of the whole picture, letterboxed into its size.
-void fitView(sf::RenderWindow &window);
+void fitView(sf::RenderWindow &window, sf::Vector2u picture);
 
 /// A window pixel carried into the picture's own pixels through the window's view.
 [[nodiscard]] Vector pictureFromWindowPixel(const sf::RenderWindow &window, int x, int y);

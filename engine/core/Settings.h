@@ -1,0 +1,96 @@
+#ifndef KV_SETTINGS_H
+#define KV_SETTINGS_H
+
+#include <string>
+
+namespace kv {
+
+/// Everything a game chooses before the engine starts, in one place. Fill one
+/// in and hand it to GameManager::start(const Settings &); plain
+/// GameManager::start() uses a Settings as made here, whose values are those
+/// of the engine's own game.
+///
+/// The grid: a cell is gridPixelWidth / columns by gridPixelHeight / rows
+/// picture pixels (6.4 × 16 by default), and the picture shows as many of
+/// them as fit into pictureWidth × pictureHeight, counted from the view's
+/// corner: by default 109 of the 320 columns and all 96 rows. A game that
+/// wants exactly columns × rows cells to fill its picture calls
+/// fitGridToPicture() after setting the picture's size.
+struct Settings {
+    /// The window's title.
+    std::string title = "SFML - Hello, World!";
+    /// The picture's width in its own pixels. The window opens at the
+    /// picture's size when the desktop has room, and shows the picture
+    /// letterboxed at any size it is given.
+    unsigned pictureWidth = 700;
+    /// The picture's height in its own pixels.
+    unsigned pictureHeight = 1536;
+    /// Columns of the grid: a cell is gridPixelWidth / columns pixels wide.
+    int columns = 320;
+    /// Rows of the grid: a cell is gridPixelHeight / rows pixels high.
+    int rows = 96;
+    /// The whole grid's width in picture pixels; it need not be the picture's.
+    float gridPixelWidth = 2048.0f;
+    /// The whole grid's height in picture pixels.
+    float gridPixelHeight = 1536.0f;
+    /// The font the cells are drawn with. A relative name is read from the
+    /// resource folder; when the default name is found nowhere there, the
+    /// font an installed kv package brings is used (installedFontFile()).
+    std::string fontFile = "kv-font.ttf";
+    /// The log's file name, appended to.
+    std::string logFile = "kavrin.log";
+    /// The folder the log is written in; empty for the working directory.
+    std::string logFolder;
+    /// The folder that relative file names given to ResourceManager's
+    /// loadSprite(), loadSound() and loadMusic(), and the font's, are read
+    /// from; empty for the working directory.
+    std::string resourceFolder;
+    /// Milliseconds a frame lasts at least: the loop sleeps away the rest.
+    int frameTimeMs = 33;
+    /// On, a held key repeats its press at the system's rate; off, it gives
+    /// one press and one release.
+    bool keyRepeat = false;
+    /// On, the mouse pointer shows over the window.
+    bool pointerVisible = false;
+    /// On, input tells everything the window reports: which mouse button
+    /// (EventMouse::getButton()), button releases and the wheel, and a key
+    /// code for every key of a full keyboard (see KeyCode). Off, input is as
+    /// in kv 1.0: no button, no release, no wheel, and the keys after Digit0
+    /// arrive as KeyCode::Undefined.
+    bool fullInput = false;
+
+    /// Makes the grid's columns × rows cells exactly cover the picture, so
+    /// that every one of them shows and none more.
+    void fitGridToPicture()
+    {
+        gridPixelWidth = static_cast<float>(pictureWidth);
+        gridPixelHeight = static_cast<float>(pictureHeight);
+    }
+
+    /// Empty when every value can be used, else what is wrong with the first
+    /// one that cannot.
+    [[nodiscard]] std::string problem() const;
+};
+
+/// The font file an installed kv package brings (share/kv/kv-font.ttf under
+/// its prefix), or an empty string when none is known: a game built on the
+/// installed package learns it from the package's CMake configuration, one
+/// built on a source tree does not.
+[[nodiscard]] const std::string &installedFontFile();
+
+/// Records the installed package's font; the header does this by itself in
+/// a game built on the installed package.
+bool noteInstalledFontFile(const char *path);
+
+} // namespace kv
+
+// The installed package's CMake configuration defines KV_INSTALLED_FONT_FILE
+// for whatever links kv::kv; every file of such a game that includes this
+// header records it before main() runs.
+#ifdef KV_INSTALLED_FONT_FILE
+namespace {
+[[maybe_unused]] const bool kvInstalledFontFileNoted = kv::noteInstalledFontFile(KV_INSTALLED_FONT_FILE);
+}
+#endif
+
+#endif
