@@ -77,6 +77,9 @@ add_dependencies(kavrin-install-files run-files)
 
 # The whole relocation table read-only before the game runs, as Debian's hardened builds link.
 target_link_options(kavrin PRIVATE -Wl,-z,relro -Wl,-z,now)
+# Libraries from the system need no search path; an SFML of one's own (SFML 3
+# built from its source) is found installed where the build found it.
+set_target_properties(kavrin PROPERTIES INSTALL_RPATH_USE_LINK_PATH TRUE)
 install(TARGETS kavrin RUNTIME DESTINATION ${KV_GAME_BINDIR} COMPONENT game)
 set(KV_DATA_FILES ${KV_RUN_FILES})
 if(KV_LINK_SYSTEM_FONT)

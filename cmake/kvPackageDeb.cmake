@@ -5,6 +5,15 @@
 # The package's library dependencies are read off the program by
 # dpkg-shlibdeps; only the font package, which no library check can see, is
 # named by hand.
+# A Debian package depends on libraries that Debian packages: with SFML found
+# anywhere else (SFML 3 built from its source) there is none to make.
+if(NOT SFML_DIR MATCHES "^/usr/lib/")
+  message(STATUS "No Debian package: SFML in ${SFML_DIR} is none of the system's packages")
+  set(KV_DEB_PACKAGE OFF)
+  return()
+endif()
+set(KV_DEB_PACKAGE ON)
+
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME kavrin)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
