@@ -89,6 +89,8 @@ struct RunOptions {
     bool display = true;
     /// More NAME=value entries for its environment.
     std::vector<std::string> environment;
+    /// The program's file; empty for the build's own (kavrin in the run directory).
+    std::string program;
 };
 
 /// One run of the real program.
