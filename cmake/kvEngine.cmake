@@ -9,6 +9,9 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(KV_ENGINE_DIR ${PROJECT_SOURCE_DIR}/engine)
+# The cells' font: DejaVu Sans Mono Bold from Debian's fonts-dejavu-core. The
+# package installs it as share/kv/kv-font.ttf, where games built on it find it.
+set(KV_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf)
 set(KV_ENGINE_MODULES core events display resources world input loop)
 
 # The system backend and the window-system backend, one of each.
@@ -96,8 +99,16 @@ if(KV_INSTALL)
     DESTINATION ${CMAKE_INSTALL_INCLUDEDIR}/kv)
   install(EXPORT kvTargets NAMESPACE kv:: DESTINATION ${KV_CMAKE_INSTALL_DIR})
 
+  set(KV_FONT_INSTALL_FILE ${CMAKE_INSTALL_DATADIR}/kv/kv-font.ttf)
+  if(EXISTS ${KV_FONT_SOURCE})
+    install(FILES ${KV_FONT_SOURCE} DESTINATION ${CMAKE_INSTALL_DATADIR}/kv RENAME kv-font.ttf)
+  else()
+    message(WARNING "${KV_FONT_SOURCE} is missing (Debian's fonts-dejavu-core): kv installs without a font")
+  endif()
+
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kvConfig.cmake.in
-    ${PROJECT_BINARY_DIR}/kvConfig.cmake INSTALL_DESTINATION ${KV_CMAKE_INSTALL_DIR})
+    ${PROJECT_BINARY_DIR}/kvConfig.cmake INSTALL_DESTINATION ${KV_CMAKE_INSTALL_DIR}
+    PATH_VARS KV_FONT_INSTALL_FILE)
   write_basic_package_version_file(${PROJECT_BINARY_DIR}/kvConfigVersion.cmake
     VERSION ${PROJECT_VERSION} COMPATIBILITY SameMajorVersion)
   install(FILES ${PROJECT_BINARY_DIR}/kvConfig.cmake ${PROJECT_BINARY_DIR}/kvConfigVersion.cmake

@@ -8,6 +8,7 @@
 #include "SfmlCompat.h"
 #include "WindowFit.h"
 
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <filesystem>
@@ -17,6 +18,18 @@ namespace kv {
 namespace {
 
 constexpr unsigned BITS_PER_PIXEL = 32;
+
+// A cell short of fitting by a ten-thousandth of itself, as float cell sizes
+// like 6.4 are, still fits.
+constexpr double FIT_TOLERANCE = 1e-4;
+
+int wholeCellsIn(unsigned pixels, float cellSize)
+{
+    if (!(cellSize > 0.0f))
+        return 0;
+    const double cells = std::floor(static_cast<double>(pixels) / cellSize + FIT_TOLERANCE);
+    return cells < INT_MAX ? static_cast<int>(cells) : INT_MAX;
+}
 
 bool sameGrid(const Settings &a, const Settings &b)
 {
@@ -73,12 +86,12 @@ bool DisplayManager::loadFont()
     // The default font, found nowhere it was looked for, may come with the installed engine.
     if (settings.fontFile == Settings().fontFile && !installedFontFile().empty() && !std::filesystem::exists(path))
         path = installedFontFile();
-    if (!sfml::openFont(*font, path)) {
+    fontLoaded = sfml::openFont(*font, path);
+    if (!fontLoaded) {
         std::printf("Error! Unable to load font '%s'.\n", path.c_str());
         std::fflush(stdout);
-        return false;
     }
-    return true;
+    return fontLoaded;
 }
 
 void DisplayManager::useSettings(const Settings &next)
@@ -129,6 +142,7 @@ void DisplayManager::stop()
     endFrame();
     cache->forget();
     windowHandedOut = false;
+    fontLoaded = false;
     exposureWatch = ExposureWatch::NotAsked;
     Manager::stop();
 }
@@ -204,6 +218,8 @@ void DisplayManager::endFrame()
 
 bool DisplayManager::hasWindow() const { return window != nullptr; }
 
+bool DisplayManager::hasFont() const { return fontLoaded; }
+
 sf::RenderWindow *DisplayManager::getWindow()
 {
     if (!window)
@@ -229,8 +245,7 @@ bool DisplayManager::pollEvent(sfml::WindowEvent &event)
         return false;
     if (event.kind == sfml::WindowEvent::Kind::Resized)
         fitViewToWindow();
-    if (event.kind == sfml::WindowEvent::Kind::MouseMoved
-        || event.kind == sfml::WindowEvent::Kind::MouseButtonPressed) {
+    if (event.hasPointer) {
         const Vector picture = fit::pictureFromWindowPixel(*window, event.x, event.y);
         event.pictureX = picture.x;
         event.pictureY = picture.y;
@@ -255,6 +270,21 @@ float DisplayManager::getGridPixelWidth() const { return settings.gridPixelWidth
 float DisplayManager::getGridPixelHeight() const { return settings.gridPixelHeight; }
 float DisplayManager::getCellWidth() const { return Grid::of(settings).cellWidth(cellScale); }
 float DisplayManager::getCellHeight() const { return Grid::of(settings).cellHeight(cellScale); }
+
+unsigned DisplayManager::getPictureWidth() const { return settings.pictureWidth; }
+unsigned DisplayManager::getPictureHeight() const { return settings.pictureHeight; }
+
+int DisplayManager::getVisibleColumns(float scale) const
+{
+    return wholeCellsIn(settings.pictureWidth, Grid::of(settings).cellWidth(scale));
+}
+
+int DisplayManager::getVisibleRows(float scale) const
+{
+    return wholeCellsIn(settings.pictureHeight, Grid::of(settings).cellHeight(scale));
+}
+
+float DisplayManager::getCellAspect() const { return getCellHeight() / getCellWidth(); }
 
 void DisplayManager::setBatching(bool value)
 {

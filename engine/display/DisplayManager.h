@@ -86,6 +86,10 @@ public:
     /// True while there is a window: from the start() that opened it until stop().
     [[nodiscard]] bool hasWindow() const;
 
+    /// True while the font is loaded: from the start() that loaded it until
+    /// stop(). Without it cells are drawn without their glyphs.
+    [[nodiscard]] bool hasFont() const;
+
     /// The window, for drawing of one's own over the grid; null before start()
     /// and after stop(). The cells drawn so far are put into it first, so that
     /// what the caller draws or reads comes after them; the frame is then drawn
@@ -119,6 +123,24 @@ public:
     float getCellWidth() const;
     /// Height of one cell in pixels at the current cell scale.
     float getCellHeight() const;
+
+    /// The picture's width in its own pixels: 700 by default (Settings::pictureWidth).
+    /// Everything is drawn in these pixels, whatever size the window has.
+    [[nodiscard]] unsigned getPictureWidth() const;
+    /// The picture's height in its own pixels: 1536 by default.
+    [[nodiscard]] unsigned getPictureHeight() const;
+    /// Whole columns of cells drawn at a cell scale that fit into the picture,
+    /// counted from the view's corner: by default 109 of the grid's 320 at scale
+    /// 1 (cells of objects), 78 at VIEW_CELL_SCALE (view objects). Cells beyond
+    /// are drawn off the picture and never seen.
+    [[nodiscard]] int getVisibleColumns(float cellScale = 1.0f) const;
+    /// Whole rows of cells at a cell scale that fit into the picture: by
+    /// default 96 at scale 1 and 68 at VIEW_CELL_SCALE.
+    [[nodiscard]] int getVisibleRows(float cellScale = 1.0f) const;
+    /// A cell's height over its width, the same at every scale: 2.5 by
+    /// default, so a shape drawn square in pixels is 2.5 times as many
+    /// columns wide as it is rows high.
+    [[nodiscard]] float getCellAspect() const;
 
     /// Batched drawing (the default) sends a frame's cells in a few draw calls;
     /// without it every cell costs two. Both paint the same pixels.
@@ -176,6 +198,7 @@ private:
     float viewRow = 0.0f;
     ExposureWatch exposureWatch = ExposureWatch::NotAsked;
     bool lastFrameDrawn = false;
+    bool fontLoaded = false;
     int lastFrameDrawCalls = 0;
 };
 

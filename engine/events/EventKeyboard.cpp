@@ -4,7 +4,8 @@ namespace kv {
 
 static_assert(static_cast<int>(KeyCode::A) == 31 && static_cast<int>(KeyCode::P) == 46
                   && static_cast<int>(KeyCode::Z) == 56 && static_cast<int>(KeyCode::Digit1) == 57
-                  && static_cast<int>(KeyCode::Digit0) == 66,
+                  && static_cast<int>(KeyCode::Digit0) == 66 && static_cast<int>(KeyCode::Hyphen) == 67
+                  && static_cast<int>(KeyCode::F15) == 101,
               "key values are part of the engine's interface");
 
 EventKeyboard::EventKeyboard() { setType(KEYBOARD_EVENT); }

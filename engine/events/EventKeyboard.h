@@ -10,6 +10,9 @@ inline const std::string KEYBOARD_EVENT = "kv::keyboard";
 
 /// The engine's own key values; a key without one arrives as Undefined.
 /// The names say which key each is; letters and digits are their keys.
+/// Values up to Digit0 are kv 1.0's and always arrive; those after it arrive
+/// only with Settings::fullInput on, and as Undefined without it. Minus is
+/// the keypad's minus and Plus the = key, as in kv 1.0.
 enum class KeyCode : int {
     Undefined = -1, ///< a key the engine does not map
     Space = 0,
@@ -21,9 +24,9 @@ enum class KeyCode : int {
     ArrowUp,
     ArrowDown,
     Pause,
-    Minus,
-    Plus,
-    Tilde,
+    Minus, ///< the keypad's minus (the main row's is Hyphen)
+    Plus,  ///< the = key, with or without shift
+    Tilde, ///< the grave key with a shift key down (without, it is Grave)
     Period,
     Comma,
     Slash,
@@ -79,6 +82,41 @@ enum class KeyCode : int {
     Digit8,
     Digit9,
     Digit0,
+    Hyphen, ///< the main row's minus
+    Grave,  ///< the grave key without shift
+    LeftBracket,
+    RightBracket,
+    Semicolon,
+    Apostrophe,
+    Backslash,
+    Backspace,
+    Delete,
+    Insert,
+    Home,
+    End,
+    PageUp,
+    PageDown,
+    LeftAlt,
+    RightAlt,
+    LeftSystem, ///< the left Windows, Command or Super key
+    RightSystem,
+    Menu,
+    NumpadPlus,
+    NumpadMultiply,
+    NumpadDivide,
+    Numpad0,
+    Numpad1,
+    Numpad2,
+    Numpad3,
+    Numpad4,
+    Numpad5,
+    Numpad6,
+    Numpad7,
+    Numpad8,
+    Numpad9,
+    F13,
+    F14,
+    F15,
 };
 
 /// Whether a key went down or up.

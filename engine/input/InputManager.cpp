@@ -1,6 +1,7 @@
 #include "InputManager.h"
 
 #include "DisplayManager.h"
+#include "EventClose.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "SfmlCompat.h"
@@ -20,22 +21,48 @@ enum SfmlKey {
     SFML_ESCAPE = 36,
     SFML_LCONTROL = 37,
     SFML_LSHIFT = 38,
+    SFML_LALT = 39,
+    SFML_LSYSTEM = 40,
     SFML_RCONTROL = 41,
     SFML_RSHIFT = 42,
+    SFML_RALT = 43,
+    SFML_RSYSTEM = 44,
+    SFML_MENU = 45,
+    SFML_LBRACKET = 46,
+    SFML_RBRACKET = 47,
+    SFML_SEMICOLON = 48,
     SFML_COMMA = 49,
     SFML_PERIOD = 50,
+    SFML_APOSTROPHE = 51,
     SFML_SLASH = 52,
+    SFML_BACKSLASH = 53,
     SFML_GRAVE = 54,
     SFML_EQUAL = 55,
+    SFML_HYPHEN = 56,
     SFML_SPACE = 57,
     SFML_ENTER = 58,
+    SFML_BACKSPACE = 59,
     SFML_TAB = 60,
+    SFML_PAGE_UP = 61,
+    SFML_PAGE_DOWN = 62,
+    SFML_END = 63,
+    SFML_HOME = 64,
+    SFML_INSERT = 65,
+    SFML_DELETE = 66,
+    SFML_ADD = 67,
     SFML_SUBTRACT = 68,
+    SFML_MULTIPLY = 69,
+    SFML_DIVIDE = 70,
     SFML_LEFT = 71,
     SFML_DOWN = 74,
+    SFML_NUMPAD0 = 75,
+    SFML_NUMPAD9 = 84,
     SFML_F1 = 85,
     SFML_F12 = 96,
+    SFML_F13 = 97,
+    SFML_F15 = 99,
     SFML_PAUSE = 100,
+    SFML_LAST_KEY = SFML_PAUSE,
 };
 
 KeyCode offset(KeyCode first, int steps) { return static_cast<KeyCode>(static_cast<int>(first) + steps); }
@@ -60,6 +87,61 @@ KeyCode mapSingleKey(int code)
     case SFML_PAUSE: return KeyCode::Pause;
     default: return KeyCode::Undefined;
     }
+}
+
+/// The keys kv 1.0 had no value for, which only a full keyboard maps.
+KeyCode mapFullKeyboardKey(int code)
+{
+    if (code >= SFML_NUMPAD0 && code <= SFML_NUMPAD9)
+        return offset(KeyCode::Numpad0, code - SFML_NUMPAD0);
+    if (code >= SFML_F13 && code <= SFML_F15)
+        return offset(KeyCode::F13, code - SFML_F13);
+    switch (code) {
+    case SFML_LALT: return KeyCode::LeftAlt;
+    case SFML_LSYSTEM: return KeyCode::LeftSystem;
+    case SFML_RALT: return KeyCode::RightAlt;
+    case SFML_RSYSTEM: return KeyCode::RightSystem;
+    case SFML_MENU: return KeyCode::Menu;
+    case SFML_LBRACKET: return KeyCode::LeftBracket;
+    case SFML_RBRACKET: return KeyCode::RightBracket;
+    case SFML_SEMICOLON: return KeyCode::Semicolon;
+    case SFML_APOSTROPHE: return KeyCode::Apostrophe;
+    case SFML_BACKSLASH: return KeyCode::Backslash;
+    case SFML_GRAVE: return KeyCode::Grave;
+    case SFML_HYPHEN: return KeyCode::Hyphen;
+    case SFML_BACKSPACE: return KeyCode::Backspace;
+    case SFML_PAGE_UP: return KeyCode::PageUp;
+    case SFML_PAGE_DOWN: return KeyCode::PageDown;
+    case SFML_END: return KeyCode::End;
+    case SFML_HOME: return KeyCode::Home;
+    case SFML_INSERT: return KeyCode::Insert;
+    case SFML_DELETE: return KeyCode::Delete;
+    case SFML_ADD: return KeyCode::NumpadPlus;
+    case SFML_MULTIPLY: return KeyCode::NumpadMultiply;
+    case SFML_DIVIDE: return KeyCode::NumpadDivide;
+    default: return KeyCode::Undefined;
+    }
+}
+
+/// The SFML key whose press gives key (Tilde: the grave key), or -1 for none.
+int sfmlKeyOf(KeyCode key)
+{
+    if (key == KeyCode::Tilde)
+        return SFML_GRAVE;
+    for (int code = 0; code <= SFML_LAST_KEY; ++code)
+        if (key != KeyCode::Undefined && InputManager::mapKey(code, false, true) == key)
+            return code;
+    return -1;
+}
+
+bool shiftIsDown() { return sfml::isShiftDown(true) || sfml::isShiftDown(false); }
+
+/// The engine's button for a numeric SFML button: the same values, within range.
+MouseButton buttonOf(int sfmlButton)
+{
+    return sfmlButton >= static_cast<int>(MouseButton::Left) && sfmlButton <= static_cast<int>(MouseButton::Extra2)
+               ? static_cast<MouseButton>(sfmlButton)
+               : MouseButton::Undefined;
 }
 
 } // namespace
@@ -101,7 +183,7 @@ void InputManager::stop()
     Manager::stop();
 }
 
-KeyCode InputManager::mapKey(int code, bool shiftDown)
+KeyCode InputManager::mapKey(int code, bool shiftDown, bool fullKeyboard)
 {
     if (code >= SFML_A && code <= SFML_Z)
         return offset(KeyCode::A, code - SFML_A);
@@ -111,19 +193,31 @@ KeyCode InputManager::mapKey(int code, bool shiftDown)
         return offset(KeyCode::ArrowLeft, code - SFML_LEFT);
     if (code >= SFML_F1 && code <= SFML_F12)
         return offset(KeyCode::F1, code - SFML_F1);
-    if (code == SFML_GRAVE)
-        return shiftDown ? KeyCode::Tilde : KeyCode::Undefined;
-    return mapSingleKey(code);
+    if (code == SFML_GRAVE && shiftDown)
+        return KeyCode::Tilde;
+    const KeyCode key = mapSingleKey(code);
+    return key == KeyCode::Undefined && fullKeyboard ? mapFullKeyboardKey(code) : key;
+}
+
+bool InputManager::isKeyDown(KeyCode key) const
+{
+    // SFML 2.5 asks the X display and aborts without one; without a window there may be none.
+    if (!DisplayManager::instance().hasWindow())
+        return false;
+    const int code = sfmlKeyOf(key);
+    if (code < 0 || !sfml::isKeyDown(code))
+        return false;
+    return key != KeyCode::Tilde || shiftIsDown();
 }
 
 void InputManager::injectKey(KeyCode key, KeyAction action)
 {
-    injected.push_back(Injected{true, key, action, MouseAction::Undefined, Vector()});
+    injected.push_back(Injected{true, key, action, MouseAction::Undefined, Vector(), MouseButton::Undefined, 0});
 }
 
-void InputManager::injectMouse(MouseAction action, Vector position)
+void InputManager::injectMouse(MouseAction action, Vector position, MouseButton button, float wheelDelta)
 {
-    injected.push_back(Injected{false, KeyCode::Undefined, KeyAction::Undefined, action, position});
+    injected.push_back(Injected{false, KeyCode::Undefined, KeyAction::Undefined, action, position, button, wheelDelta});
 }
 
 void InputManager::deliverInjected()
@@ -141,6 +235,8 @@ void InputManager::deliverInjected()
             EventMouse mouse;
             mouse.setMouseAction(entry.mouseAction);
             mouse.setMousePosition(entry.position);
+            mouse.setButton(entry.button);
+            mouse.setWheelDelta(entry.wheelDelta);
             WorldManager::instance().broadcast(mouse);
         }
     }
@@ -152,31 +248,47 @@ void InputManager::pollInput()
     DisplayManager &display = DisplayManager::instance();
     sfml::WindowEvent event;
     while (display.pollEvent(event)) {
+        using Kind = sfml::WindowEvent::Kind;
+        const Vector pointer(event.pictureX, event.pictureY);
         switch (event.kind) {
-        case sfml::WindowEvent::Kind::KeyPressed:
-        case sfml::WindowEvent::Kind::KeyReleased: {
-            // Shift is asked only for the grave key, at the moment its event is handled.
-            const bool shift = event.keyCode == SFML_GRAVE && (sfml::isShiftDown(true) || sfml::isShiftDown(false));
-            EventKeyboard keyboard;
-            keyboard.setKey(mapKey(event.keyCode, shift));
-            keyboard.setKeyAction(event.kind == sfml::WindowEvent::Kind::KeyPressed ? KeyAction::Pressed
-                                                                                    : KeyAction::Released);
-            WorldManager::instance().broadcast(keyboard);
+        case Kind::KeyPressed: deliverWindowKey(event.keyCode, KeyAction::Pressed); break;
+        case Kind::KeyReleased: deliverWindowKey(event.keyCode, KeyAction::Released); break;
+        case Kind::MouseMoved: deliverWindowMouse(MouseAction::Moved, pointer, -1, 0); break;
+        case Kind::MouseButtonPressed: deliverWindowMouse(MouseAction::Clicked, pointer, event.button, 0); break;
+        case Kind::MouseButtonReleased:
+            if (fullInput)
+                deliverWindowMouse(MouseAction::Released, pointer, event.button, 0);
             break;
-        }
-        case sfml::WindowEvent::Kind::MouseMoved:
-        case sfml::WindowEvent::Kind::MouseButtonPressed: {
-            EventMouse mouse;
-            mouse.setMouseAction(event.kind == sfml::WindowEvent::Kind::MouseMoved ? MouseAction::Moved
-                                                                                   : MouseAction::Clicked);
-            mouse.setMousePosition(Vector(event.pictureX, event.pictureY));
-            WorldManager::instance().broadcast(mouse);
+        case Kind::MouseWheel:
+            if (fullInput)
+                deliverWindowMouse(MouseAction::Wheel, pointer, -1, event.wheelDelta);
             break;
-        }
-        case sfml::WindowEvent::Kind::Resized:
-        case sfml::WindowEvent::Kind::Other: break;
+        case Kind::Closed: WorldManager::instance().broadcast(EventClose()); break;
+        case Kind::Resized:
+        case Kind::Other: break;
         }
     }
+}
+
+void InputManager::deliverWindowKey(int sfmlKeyCode, KeyAction action) const
+{
+    // Shift is asked only for the grave key, at the moment its event is handled.
+    const bool shift = sfmlKeyCode == SFML_GRAVE && shiftIsDown();
+    EventKeyboard keyboard;
+    keyboard.setKey(mapKey(sfmlKeyCode, shift, fullInput));
+    keyboard.setKeyAction(action);
+    WorldManager::instance().broadcast(keyboard);
+}
+
+void InputManager::deliverWindowMouse(MouseAction action, Vector position, int sfmlButton, float wheelDelta) const
+{
+    EventMouse mouse;
+    mouse.setMouseAction(action);
+    mouse.setMousePosition(position);
+    // kv 1.0 told no buttons apart.
+    mouse.setButton(fullInput ? buttonOf(sfmlButton) : MouseButton::Undefined);
+    mouse.setWheelDelta(wheelDelta);
+    WorldManager::instance().broadcast(mouse);
 }
 
 } // namespace kv

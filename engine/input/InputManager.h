@@ -33,20 +33,30 @@ public:
 
     /// Delivers every pending event, in arrival order: injected ones first,
     /// then the window's. Pointer positions arrive in the picture's own
-    /// 700 × 1536 pixels, whatever size the window has; a resize of the
-    /// window refits the picture into it.
+    /// pixels, whatever size the window has; a resize of the window refits
+    /// the picture into it. The window's close request arrives as an
+    /// EventClose; nothing else comes of it.
     void pollInput();
 
     /// Queues a key event for the next pollInput(), as if the window had
     /// reported it. Replays, tools and tests drive the game this way.
     void injectKey(KeyCode key, KeyAction action);
 
-    /// Queues a mouse event for the next pollInput().
-    void injectMouse(MouseAction action, Vector position);
+    /// Queues a mouse event for the next pollInput(), delivered as given.
+    void injectMouse(MouseAction action, Vector position, MouseButton button = MouseButton::Undefined,
+                     float wheelDelta = 0);
+
+    /// True while the key is down on the keyboard, asked of the system now,
+    /// whether or not the window has the keyboard's focus. Tilde is the grave
+    /// key with a shift key; Grave the grave key with or without. False
+    /// without a window, and for Undefined.
+    [[nodiscard]] bool isKeyDown(KeyCode key) const;
 
     /// The engine key for a numeric SFML key code, as a key press reports it.
-    /// The grave key needs the shift state: Tilde with shift held, else Undefined.
-    [[nodiscard]] static KeyCode mapKey(int sfmlKeyCode, bool shiftDown);
+    /// The grave key needs the shift state: Tilde with shift held, else
+    /// Undefined, or Grave with fullKeyboard. Without fullKeyboard, keys
+    /// after Digit0 are Undefined.
+    [[nodiscard]] static KeyCode mapKey(int sfmlKeyCode, bool shiftDown, bool fullKeyboard = false);
 
 private:
     InputManager();
@@ -56,12 +66,17 @@ private:
     bool keyRepeat = false;
     bool fullInput = false;
 
+    void deliverWindowKey(int sfmlKeyCode, KeyAction action) const;
+    void deliverWindowMouse(MouseAction action, Vector position, int sfmlButton, float wheelDelta) const;
+
     struct Injected {
         bool isKey;
         KeyCode key;
         KeyAction keyAction;
         MouseAction mouseAction;
         Vector position;
+        MouseButton button;
+        float wheelDelta;
     };
     std::vector<Injected> injected;
 };

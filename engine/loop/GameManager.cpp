@@ -55,6 +55,7 @@ int GameManager::start(const Settings &settings)
     useSettings(settings);
     finished = false;
     stepCount = 0;
+    lastFrameMs = lastWorkMs = overrunCount = 0;
     // Only the timer resolution decides the result: a game still runs, unseen,
     // without its log or window, and the world's start cannot fail.
     (void)LogManager::instance().start();
@@ -66,6 +67,10 @@ int GameManager::start(const Settings &settings)
     (void)WorldManager::instance().start();
     return Manager::start();
 }
+
+bool GameManager::hasWindow() const { return DisplayManager::instance().hasWindow(); }
+
+bool GameManager::hasFont() const { return DisplayManager::instance().hasFont(); }
 
 void GameManager::useSettings(const Settings &settings)
 {
@@ -92,19 +97,23 @@ void GameManager::run()
     while (!isFinished()) {
         clock.restart();
         runFrame();
-        const int elapsedMs = clock.elapsed() / 1000;
-        sleepMilliseconds(sleepTimeAfter(elapsedMs));
+        sleepMilliseconds(sleepTimeAfter(lastWorkMs));
+        lastFrameMs = clock.elapsed() / 1000;
     }
 }
 
 void GameManager::runFrame()
 {
+    Clock clock;
     ++stepCount;
     WorldManager::instance().broadcast(EventStep(stepCount));
     InputManager::instance().pollInput();
     WorldManager::instance().update();
     WorldManager::instance().draw();
     DisplayManager::instance().present();
+    lastWorkMs = clock.elapsed() / 1000;
+    if (lastWorkMs > frameTime)
+        ++overrunCount;
 }
 
 int GameManager::sleepTimeAfter(int elapsedMs) const
@@ -124,6 +133,12 @@ bool GameManager::isFinished() const { return finished || stopWasRequested(); }
 int GameManager::getFrameTime() const { return frameTime; }
 
 int GameManager::getStepCount() const { return stepCount; }
+
+int GameManager::getLastFrameMs() const { return lastFrameMs; }
+
+int GameManager::getLastWorkMs() const { return lastWorkMs; }
+
+int GameManager::getOverrunCount() const { return overrunCount; }
 
 void GameManager::stopOnSignals() { watchStopRequests(); }
 

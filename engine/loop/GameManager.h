@@ -24,13 +24,20 @@ public:
     /// up. A start after stop() begins afresh: not finished, no steps counted.
     [[nodiscard]] int start(const Settings &settings);
 
+    /// True when the window is open. The start's result does not tell: a game
+    /// that cannot be seen should check this after start() and end.
+    [[nodiscard]] bool hasWindow() const;
+    /// True when the font is loaded; without it cells show no characters.
+    [[nodiscard]] bool hasFont() const;
+
     /// Stops the world and the log, sets finished and releases the timer resolution.
     void stop() override;
 
     /// Runs frames, each padded to the frame time, until finished is set.
     void run();
 
-    /// One frame without the sleep: step, input, update, draw, present.
+    /// One frame without the sleep: step, input, update, draw, present. Its
+    /// work time is measured and counted as an overrun when too long.
     void runFrame();
 
     /// Milliseconds to sleep after a frame whose work took elapsedMs.
@@ -42,8 +49,15 @@ public:
     bool isFinished() const;
     /// Milliseconds a frame lasts at least: 33 by default (Settings::frameTimeMs).
     int getFrameTime() const;
-    /// Frames run so far.
+    /// Frames run since the start.
     int getStepCount() const;
+    /// Milliseconds the last frame of run() really lasted, its sleep included; 0 before one ends.
+    [[nodiscard]] int getLastFrameMs() const;
+    /// Milliseconds the last frame's work took (step, input, update, draw, present), before its sleep.
+    [[nodiscard]] int getLastWorkMs() const;
+    /// Frames since the start whose work took longer than the frame time, so
+    /// that the game ran slower than asked.
+    [[nodiscard]] int getOverrunCount() const;
 
     /// Makes the stop requests a user sends from outside the window (Ctrl+C,
     /// a closed terminal, a polite kill) end the loop after the current frame.
@@ -58,6 +72,9 @@ private:
     bool finished = false;
     int frameTime = 33;
     int stepCount = 0;
+    int lastFrameMs = 0;
+    int lastWorkMs = 0;
+    int overrunCount = 0;
 };
 
 } // namespace kv

@@ -16,15 +16,36 @@ namespace sfml {
 
 /// A window event reduced to what the input manager reads.
 struct WindowEvent {
-    enum class Kind { KeyPressed, KeyReleased, MouseMoved, MouseButtonPressed, Resized, Other };
+    enum class Kind {
+        KeyPressed,
+        KeyReleased,
+        MouseMoved,
+        MouseButtonPressed,
+        MouseButtonReleased,
+        MouseWheel, ///< the vertical wheel
+        Resized,
+        Closed, ///< the window's close button or the window manager asked to close
+        Other
+    };
     Kind kind = Kind::Other;
-    int keyCode = -1; ///< numeric sf::Keyboard::Key, the same in both versions
-    int x = 0;        ///< the pointer in window pixels
+    int keyCode = -1;        ///< numeric sf::Keyboard::Key, the same in both versions
+    int button = -1;         ///< numeric sf::Mouse::Button (left 0, right 1, middle 2, extras 3 and 4)
+    float wheelDelta = 0;    ///< wheel notches, positive away from the user
+    bool hasPointer = false; ///< x and y hold the pointer
+    int x = 0;               ///< the pointer in window pixels
     int y = 0;
     float pictureX = 0; ///< the pointer in picture pixels, filled in by the display
     float pictureY = 0;
     bool losesPicture = false; ///< a resize or regained focus: the window needs drawing again
 };
+
+/// Notes where the pointer was when the event happened.
+inline void pointerAt(WindowEvent &event, int x, int y)
+{
+    event.hasPointer = true;
+    event.x = x;
+    event.y = y;
+}
 
 #if SFML_VERSION_MAJOR >= 3
 
@@ -75,12 +96,23 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         out.keyCode = static_cast<int>(key->code);
     } else if (const auto *move = event->getIf<sf::Event::MouseMoved>()) {
         out.kind = WindowEvent::Kind::MouseMoved;
-        out.x = move->position.x;
-        out.y = move->position.y;
+        pointerAt(out, move->position.x, move->position.y);
     } else if (const auto *button = event->getIf<sf::Event::MouseButtonPressed>()) {
         out.kind = WindowEvent::Kind::MouseButtonPressed;
-        out.x = button->position.x;
-        out.y = button->position.y;
+        out.button = static_cast<int>(button->button);
+        pointerAt(out, button->position.x, button->position.y);
+    } else if (const auto *button = event->getIf<sf::Event::MouseButtonReleased>()) {
+        out.kind = WindowEvent::Kind::MouseButtonReleased;
+        out.button = static_cast<int>(button->button);
+        pointerAt(out, button->position.x, button->position.y);
+    } else if (const auto *wheel = event->getIf<sf::Event::MouseWheelScrolled>()) {
+        if (wheel->wheel == sf::Mouse::Wheel::Vertical) {
+            out.kind = WindowEvent::Kind::MouseWheel;
+            out.wheelDelta = wheel->delta;
+            pointerAt(out, wheel->position.x, wheel->position.y);
+        }
+    } else if (event->is<sf::Event::Closed>()) {
+        out.kind = WindowEvent::Kind::Closed;
     } else if (event->is<sf::Event::Resized>()) {
         out.kind = WindowEvent::Kind::Resized;
         out.losesPicture = true;
@@ -94,6 +126,9 @@ inline bool isShiftDown(bool left)
 {
     return sf::Keyboard::isKeyPressed(left ? sf::Keyboard::Key::LShift : sf::Keyboard::Key::RShift);
 }
+
+/// True when the key of a numeric sf::Keyboard::Key value is down.
+inline bool isKeyDown(int keyCode) { return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(keyCode)); }
 
 inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 {
@@ -159,14 +194,23 @@ inline bool pollEvent(sf::Window &window, WindowEvent &out)
         break;
     case sf::Event::MouseMoved:
         out.kind = WindowEvent::Kind::MouseMoved;
-        out.x = event.mouseMove.x;
-        out.y = event.mouseMove.y;
+        pointerAt(out, event.mouseMove.x, event.mouseMove.y);
         break;
     case sf::Event::MouseButtonPressed:
-        out.kind = WindowEvent::Kind::MouseButtonPressed;
-        out.x = event.mouseButton.x;
-        out.y = event.mouseButton.y;
+    case sf::Event::MouseButtonReleased:
+        out.kind = event.type == sf::Event::MouseButtonPressed ? WindowEvent::Kind::MouseButtonPressed
+                                                               : WindowEvent::Kind::MouseButtonReleased;
+        out.button = static_cast<int>(event.mouseButton.button);
+        pointerAt(out, event.mouseButton.x, event.mouseButton.y);
         break;
+    case sf::Event::MouseWheelScrolled:
+        if (event.mouseWheelScroll.wheel == sf::Mouse::VerticalWheel) {
+            out.kind = WindowEvent::Kind::MouseWheel;
+            out.wheelDelta = event.mouseWheelScroll.delta;
+            pointerAt(out, event.mouseWheelScroll.x, event.mouseWheelScroll.y);
+        }
+        break;
+    case sf::Event::Closed: out.kind = WindowEvent::Kind::Closed; break;
     case sf::Event::Resized:
         out.kind = WindowEvent::Kind::Resized;
         out.losesPicture = true;
@@ -181,6 +225,9 @@ inline bool isShiftDown(bool left)
 {
     return sf::Keyboard::isKeyPressed(left ? sf::Keyboard::LShift : sf::Keyboard::RShift);
 }
+
+/// True when the key of a numeric sf::Keyboard::Key value is down.
+inline bool isKeyDown(int keyCode) { return sf::Keyboard::isKeyPressed(static_cast<sf::Keyboard::Key>(keyCode)); }
 
 inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 {

@@ -12,8 +12,6 @@ namespace kv {
 
 namespace {
 
-constexpr float VIEW_CELL_SCALE = 1.4f;
-
 /// (3 × trunc(view width)) / 6 in whole numbers. The product is taken in a
 /// wider type and the width kept within int, so no view size overflows.
 long long topCentreColumn(float viewWidth)

@@ -9,13 +9,20 @@
 
 namespace kv {
 
+/// The scale view objects draw their cells at: 1.4 times the grid's cells.
+inline constexpr float VIEW_CELL_SCALE = 1.4f;
+
 /// A heads-up display item: a label and usually a value, drawn at a place on
 /// the screen (an offset from the view's corner), optionally framed.
 /// View events with the same label change its value.
 class ViewObject : public Object {
 public:
-    /// A bordered white item with an empty label and value 0, at the top centre of the
-    /// screen, intangible and at altitude 4.
+    /// A bordered white item with an empty label and value 0, intangible and at
+    /// altitude 4, at x = half the view's width, y = 1. That is the top centre of
+    /// the view, but its x counts view-object cells (VIEW_CELL_SCALE times wider),
+    /// so it shows only when DisplayManager::getVisibleColumns(VIEW_CELL_SCALE)
+    /// is larger; on the default grid it is not (160 against 78): place view
+    /// objects yourself.
     ViewObject();
 
     /// Draws the text and, if set, its border at cell scale 1.4: 0.

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace kv {
 
@@ -47,6 +48,11 @@ void WorldManager::useSettings(const Settings &settings)
 int WorldManager::start()
 {
     // Objects made before the start leave the world but are still freed at stop().
+    if (!allObjects.isEmpty()) {
+        std::fprintf(stderr, "Warning: %d object(s) made before the world started are left out of it.\n",
+                     allObjects.getCount());
+        std::fflush(stderr);
+    }
     for (int i = 0; i < allObjects.getCount(); ++i)
         detached.push_back(allObjects.at(i));
     allObjects.clear();
@@ -127,6 +133,12 @@ void WorldManager::markForDeletion(Object *object)
 {
     if (!marked.contains(object))
         marked.insert(object);
+}
+
+void WorldManager::markAllForDeletion()
+{
+    for (int i = 0; i < allObjects.getCount(); ++i)
+        markForDeletion(allObjects.at(i));
 }
 
 void WorldManager::update()

@@ -25,7 +25,8 @@ public:
     ~WorldManager() override;
 
     /// Empties both lists: 0. Objects registered before are taken out of the
-    /// world as removeObject() does, so stop() still frees them.
+    /// world as removeObject() does, so stop() still frees them; a message on
+    /// the standard error stream says how many. Make objects after the start.
     [[nodiscard]] int start() override;
 
     /// Deletes every object, also those that destructors create meanwhile.
@@ -57,6 +58,11 @@ public:
 
     /// Queues an object for deletion at the next update; marking twice is harmless.
     void markForDeletion(Object *object);
+
+    /// Marks every object of the world for deletion: all are deleted at the
+    /// next update, and until then they still receive events. Objects made
+    /// after the call stay. To begin a game anew without stopping the engine.
+    void markAllForDeletion();
 
     /// Deletes the marked objects, then moves every object.
     void update();

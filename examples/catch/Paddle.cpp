@@ -8,13 +8,15 @@
 namespace {
 const float ROW = 90.0f;
 const float SPEED = 2.0f; // cells per step
+
+kv::Vector middle() { return kv::Vector(kv::WorldManager::instance().getBoundary().width / 2, ROW); }
 } // namespace
 
 Paddle::Paddle()
 {
     setSprite("paddle");
     setType("Paddle");
-    setPosition(kv::Vector(80, ROW));
+    setPosition(middle());
 }
 
 int Paddle::handleEvent(const kv::Event *event)
@@ -25,7 +27,7 @@ int Paddle::handleEvent(const kv::Event *event)
         return follow(*static_cast<const kv::EventMouse *>(event));
     if (event->getType() == kv::OUT_EVENT) { // slid off the side: back to the middle
         setVelocity(kv::Vector());
-        setPosition(kv::Vector(80, ROW));
+        setPosition(middle());
         return 1;
     }
     return 0;
@@ -46,7 +48,7 @@ int Paddle::follow(const kv::EventMouse &mouse)
 {
     if (mouse.getMouseAction() != kv::MouseAction::Moved)
         return 0;
-    // The mouse reports window pixels; the world counts cells from the view's corner.
+    // The mouse reports picture pixels; the world counts cells from the view's corner.
     const float cellWidth = DisplayManager::instance().getCellWidth();
     const float x = mouse.getMousePosition().x / cellWidth + kv::WorldManager::instance().getView().corner.x;
     // A move with collisions, so the paddle catches what it sweeps into.

@@ -1,5 +1,6 @@
 // Sparks that drift upwards for a second and vanish when they touch a wall, in
 // a scene that makes one every few frames. Run: ./spark [frames] (default 300).
+#include <kv/DisplayManager.h>
 #include <kv/EventCollision.h>
 #include <kv/EventStep.h>
 #include <kv/GameManager.h>
@@ -8,6 +9,7 @@
 #include <kv/ResourceManager.h>
 #include <kv/WorldManager.h>
 
+#include <cstdio>
 #include <cstdlib>
 
 // A spark that drifts upwards for a second and vanishes when it touches a wall.
@@ -60,8 +62,10 @@ public:
     {
         if (event->getType() != kv::STEP_EVENT)
             return 0;
-        if (framesLeft % 10 == 0)
-            (new Spark)->setPosition(kv::Vector(20 + std::rand() % 120, 50 + std::rand() % 30));
+        const kv::Box world = kv::WorldManager::instance().getBoundary();
+        if (framesLeft % 10 == 0) // anywhere but the edges of the world
+            (new Spark)->setPosition(
+                kv::Vector(10 + std::rand() % static_cast<int>(world.width - 20), world.height / 2 + std::rand() % 30));
         if (--framesLeft == 0)
             kv::GameManager::instance().setFinished(true);
         return 1;
@@ -74,15 +78,27 @@ private:
 int main(int argc, char **argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
-    kv::WorldManager::instance().setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
     kv::GameManager &game = kv::GameManager::instance();
     kv::ResourceManager &resources = kv::ResourceManager::instance();
-    if (frames < 1 || game.start() != 0 || resources.loadSprite("spark.txt", "spark") != 0
-        || resources.loadSprite("wall.txt", "wall") != 0) {
+    if (frames < 1 || game.start() != 0) {
         game.stop();
         return 1;
     }
-    (new Wall)->setPosition(kv::Vector(80, 50));
+    // start() succeeds without a window or a font; a game nobody can see ends.
+    if (!game.hasWindow() || !game.hasFont()) {
+        std::fprintf(stderr, "spark: %s\n", game.hasWindow() ? "no font (kv-font.ttf)" : "no window (is DISPLAY set?)");
+        game.stop();
+        return 1;
+    }
+    if (resources.loadSprite("spark.txt", "spark") != 0 || resources.loadSprite("wall.txt", "wall") != 0) {
+        game.stop();
+        return 1;
+    }
+    // The world is what the picture shows of the grid: 109 columns by 96 rows.
+    const kv::DisplayManager &display = kv::DisplayManager::instance();
+    kv::WorldManager::instance().setBoundary(kv::Box(kv::Vector(0, 0), static_cast<float>(display.getVisibleColumns()),
+                                                     static_cast<float>(display.getVisibleRows())));
+    (new Wall)->setPosition(kv::Vector(display.getVisibleColumns() / 2, 50));
     new Emitter(frames);
     game.run();
     kv::LogManager::instance().log("spark: ran %d frames\n", game.getStepCount());

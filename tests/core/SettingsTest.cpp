@@ -8,6 +8,7 @@
 #include "LogManager.h"
 #include "ResourceManager.h"
 #include "TestSupport.h"
+#include "ViewObject.h"
 #include "WorldManager.h"
 
 #include <gtest/gtest.h>
@@ -69,6 +70,9 @@ TEST_F(SettingsTest, DefaultsAreThoseOfTheEnginesOwnGame)
     EXPECT_EQ(s.problem(), "");
 
     ASSERT_EQ(start(s), 0);
+    // The start succeeds without a window system; the game can tell.
+    EXPECT_FALSE(GameManager::instance().hasWindow());
+    EXPECT_FALSE(GameManager::instance().hasFont());
     EXPECT_EQ(kv::LogManager::instance().getFilePath(), "kavrin.log");
     EXPECT_EQ(GameManager::instance().getFrameTime(), 33);
     EXPECT_EQ(DisplayManager::instance().getCellWidth(), 6.4f);
@@ -152,6 +156,45 @@ TEST_F(SettingsTest, TheGridGivesTheCellSizeAndTheDefaultView)
     ASSERT_EQ(start(Settings()), 0);
     expectBox(kv::WorldManager::instance().getView(), chosen.corner, chosen.width, chosen.height);
     EXPECT_EQ(display.getCellWidth(), 6.4f);
+}
+
+TEST_F(SettingsTest, TheGeometryTellsWhatShowsOfTheGrid)
+{
+    Settings fitted;
+    fitted.pictureWidth = 960;
+    fitted.pictureHeight = 540;
+    fitted.columns = 120;
+    fitted.rows = 30;
+    fitted.fitGridToPicture();
+    Settings wide; // the default grid in a landscape picture
+    wide.pictureWidth = 1280;
+    wide.pictureHeight = 720;
+    struct Case {
+        const char *name;
+        Settings settings;
+        unsigned pictureWidth, pictureHeight;
+        int columns, rows;         // cells of objects that show
+        int viewColumns, viewRows; // cells of view objects that show
+        float aspect;
+    };
+    const Case cases[] = {
+        {"default", Settings(), 700, 1536, 109, 96, 78, 68, 2.5f},
+        {"grid fitted to a landscape picture", fitted, 960, 540, 120, 30, 85, 21, 2.25f},
+        {"default grid, landscape picture", wide, 1280, 720, 200, 45, 142, 32, 2.5f},
+    };
+    const DisplayManager &display = DisplayManager::instance();
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_EQ(start(c.settings), 0);
+        EXPECT_EQ(display.getPictureWidth(), c.pictureWidth);
+        EXPECT_EQ(display.getPictureHeight(), c.pictureHeight);
+        EXPECT_EQ(display.getVisibleColumns(), c.columns);
+        EXPECT_EQ(display.getVisibleRows(), c.rows);
+        EXPECT_EQ(display.getVisibleColumns(kv::VIEW_CELL_SCALE), c.viewColumns);
+        EXPECT_EQ(display.getVisibleRows(kv::VIEW_CELL_SCALE), c.viewRows);
+        EXPECT_FLOAT_EQ(display.getCellAspect(), c.aspect);
+        GameManager::instance().stop();
+    }
 }
 
 TEST_F(SettingsTest, SettingsThatCannotBeUsedStartNothing)

@@ -48,6 +48,7 @@ for file in include/kv/Object.h include/kv/Version.h include/kv/WorldManager.h; 
     [ -f "$scratch/prefix/$file" ] || fail "$file not installed"
 done
 [ ! -e "$scratch/prefix/include/kv/SfmlCompat.h" ] || fail "private header installed"
+[ -f "$scratch/prefix/share/kv/kv-font.ttf" ] || fail "the font is not installed as share/kv/kv-font.ttf"
 [ -n "$(find "$scratch/prefix" -name libkv.a)" ] || fail "libkv.a not installed"
 [ -n "$(find "$scratch/prefix" -name kvConfigVersion.cmake)" ] || fail "package version file not installed"
 
@@ -56,9 +57,14 @@ configure_and_build "$source/tests/package/consumer" "$scratch/consumer" "$insta
 run_consumer "$scratch/consumer"
 
 configure_and_build "$source/examples" "$scratch/examples" "$installed"
+# Without a window a game says so and fails, though the engine's start succeeds.
+out="$(cd "$scratch/examples/spark" && DISPLAY= ./spark 5 2>&1)" && fail "spark without a display exited 0"
+grep -q "^spark: no window" <<<"$out" || fail "spark without a display said: $out"
 for example in "spark 20 spark: ran 20 frames" "catch 200 catch: caught 0, missed 3 in"; do
     read -r name frames expected <<<"$example"
     dir="$scratch/examples/$name"
+    # The font is the installed package's, not a copy beside the program.
+    [ ! -e "$dir/kv-font.ttf" ] || fail "$name: a font was copied next to it"
     (cd "$dir" && "./$name" "$frames") || fail "$name exited with $?"
     grep -qF "$expected" "$dir/kavrin.log" || { cat "$dir/kavrin.log" >&2; fail "$name: no '$expected' in its log"; }
     echo "$name: $expected"

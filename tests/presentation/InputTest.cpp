@@ -2,6 +2,7 @@
 // the X server, and the engine events objects receive from pollInput().
 
 #include "DisplaySupport.h"
+#include "EventClose.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "InputManager.h"
@@ -24,6 +25,8 @@ constexpr int PRESSED = static_cast<int>(kv::KeyAction::Pressed);
 constexpr int RELEASED = static_cast<int>(kv::KeyAction::Released);
 constexpr int CLICKED = static_cast<int>(kv::MouseAction::Clicked);
 constexpr int MOVED = static_cast<int>(kv::MouseAction::Moved);
+constexpr int RELEASED_BUTTON = static_cast<int>(kv::MouseAction::Released);
+constexpr int WHEEL = static_cast<int>(kv::MouseAction::Wheel);
 
 /// Keyboard and mouse events of the journal, as (key or button, action) pairs.
 struct Input {
@@ -259,6 +262,183 @@ TEST_F(InputTest, ClosingTheWindowIsIgnored)
     EXPECT_TRUE(DisplayManager::instance().getWindow()->isOpen());
 }
 
+TEST_F(InputTest, TheCloseRequestReachesEveryObjectAndTheWindowStays)
+{
+    auto *first = new kvtest::Recorder();
+    auto *second = new kvtest::Recorder();
+    ASSERT_TRUE(x.requestClose(window));
+    ASSERT_TRUE(x.tap(XK_q)); // a marker behind the close request
+    ASSERT_TRUE(pollUntil(2));
+    std::vector<int> closed;
+    for (const Seen &s : kvtest::journal())
+        if (s.type == kv::CLOSE_EVENT)
+            closed.push_back(s.objectId);
+    EXPECT_EQ(closed, (std::vector<int>{first->getId(), second->getId()}));
+    EXPECT_TRUE(DisplayManager::instance().getWindow()->isOpen());
+}
+
+/// Input with every detail the window reports.
+class FullInputTest : public InputTest {
+protected:
+    void SetUp() override
+    {
+        InputTest::SetUp();
+        kv::Settings settings;
+        settings.fullInput = true;
+        kv::InputManager::instance().useSettings(settings);
+    }
+};
+
+TEST_F(FullInputTest, ButtonsGoDownAndUpByName)
+{
+    new kvtest::Recorder();
+    ASSERT_TRUE(x.movePointer(window, 350, 768));
+    settle(50);
+    struct Case {
+        int xButton;
+        kv::MouseButton button;
+    };
+    for (const Case c :
+         {Case{1, kv::MouseButton::Left}, Case{3, kv::MouseButton::Right}, Case{2, kv::MouseButton::Middle}}) {
+        SCOPED_TRACE(c.xButton);
+        kvtest::journal().clear();
+        ASSERT_TRUE(x.button(c.xButton, true));
+        ASSERT_TRUE(x.button(c.xButton, false));
+        ASSERT_TRUE(pollUntil(2));
+        settle(50);
+        const std::vector<Input> seen = inputSeen();
+        ASSERT_EQ(seen.size(), 2u);
+        EXPECT_EQ(seen[0].action, CLICKED);
+        EXPECT_EQ(seen[1].action, RELEASED_BUTTON);
+        for (const Input &in : seen) {
+            EXPECT_EQ(in.code, static_cast<int>(c.button));
+            EXPECT_EQ(in.x, 350.0f);
+            EXPECT_EQ(in.y, 768.0f);
+        }
+    }
+}
+
+TEST_F(FullInputTest, TheWheelTellsHowFarAndWhichWay)
+{
+    auto *recorder = new kvtest::Recorder();
+    std::vector<float> deltas;
+    recorder->onEvent = [&deltas](kvtest::Recorder &, const kv::Event *event) {
+        if (event->getType() == kv::MOUSE_EVENT)
+            deltas.push_back(static_cast<const kv::EventMouse *>(event)->getWheelDelta());
+    };
+    ASSERT_TRUE(x.movePointer(window, 100, 200));
+    settle(50);
+    kvtest::journal().clear();
+    deltas.clear();
+    // X reports the wheel as buttons: 4 away from the user, 5 towards, 6 and 7 sideways.
+    for (int xButton : {4, 5, 5, 6}) {
+        ASSERT_TRUE(x.button(xButton, true));
+        ASSERT_TRUE(x.button(xButton, false));
+    }
+    ASSERT_TRUE(pollUntil(3));
+    settle();
+    const std::vector<Input> seen = inputSeen();
+    ASSERT_EQ(seen.size(), 3u) << "the sideways wheel gives nothing";
+    for (const Input &in : seen) {
+        EXPECT_EQ(in.action, WHEEL);
+        EXPECT_EQ(in.code, -1) << "no button";
+        EXPECT_EQ(in.x, 100.0f);
+        EXPECT_EQ(in.y, 200.0f);
+    }
+    EXPECT_EQ(deltas, (std::vector<float>{1, -1, -1}));
+}
+
+TEST_F(FullInputTest, EveryKeyOfTheKeyboardHasItsCode)
+{
+    new kvtest::Recorder();
+    struct Case {
+        unsigned long keysym;
+        KeyCode key;
+    };
+    const Case cases[] = {
+        {XK_minus, KeyCode::Hyphen},
+        {XK_KP_Subtract, KeyCode::Minus},
+        {XK_equal, KeyCode::Plus},
+        {XK_grave, KeyCode::Grave},
+        {XK_BackSpace, KeyCode::Backspace},
+        {XK_Delete, KeyCode::Delete},
+        {XK_Home, KeyCode::Home},
+        {XK_End, KeyCode::End},
+        {XK_Prior, KeyCode::PageUp},
+        {XK_Next, KeyCode::PageDown},
+        {XK_Insert, KeyCode::Insert},
+        {XK_Alt_L, KeyCode::LeftAlt},
+        {XK_bracketleft, KeyCode::LeftBracket},
+        {XK_bracketright, KeyCode::RightBracket},
+        {XK_semicolon, KeyCode::Semicolon},
+        {XK_apostrophe, KeyCode::Apostrophe},
+        {XK_backslash, KeyCode::Backslash},
+        {XK_KP_Add, KeyCode::NumpadPlus},
+        {XK_Control_L, KeyCode::LeftCtrl},
+        {XK_q, KeyCode::Q},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.keysym);
+        kvtest::journal().clear();
+        ASSERT_NE(x.keycode(c.keysym), 0u) << "the server's keyboard has no such key";
+        ASSERT_TRUE(x.tap(c.keysym));
+        ASSERT_TRUE(pollUntil(2));
+        settle(20);
+        const int key = static_cast<int>(c.key);
+        EXPECT_EQ(keysSeen(), (std::vector<std::pair<int, int>>{{key, PRESSED}, {key, RELEASED}}));
+    }
+}
+
+TEST_F(InputTest, WhetherAKeyIsDownNow)
+{
+    kv::InputManager &input = kv::InputManager::instance();
+    EXPECT_FALSE(input.isKeyDown(KeyCode::A));
+    ASSERT_TRUE(x.key(XK_a, true));
+    EXPECT_TRUE(input.isKeyDown(KeyCode::A));
+    EXPECT_FALSE(input.isKeyDown(KeyCode::D));
+    ASSERT_TRUE(x.key(XK_a, false));
+    EXPECT_FALSE(input.isKeyDown(KeyCode::A));
+
+    ASSERT_TRUE(x.key(XK_grave, true));
+    EXPECT_TRUE(input.isKeyDown(KeyCode::Grave));
+    EXPECT_FALSE(input.isKeyDown(KeyCode::Tilde)) << "no shift";
+    ASSERT_TRUE(x.key(XK_Shift_R, true));
+    EXPECT_TRUE(input.isKeyDown(KeyCode::Tilde));
+    EXPECT_TRUE(input.isKeyDown(KeyCode::RightShift));
+    ASSERT_TRUE(x.key(XK_Shift_R, false));
+    ASSERT_TRUE(x.key(XK_grave, false));
+
+    // Keys kv 1.0 had no code for, asked whatever the input settings.
+    ASSERT_TRUE(x.key(XK_minus, true));
+    EXPECT_TRUE(input.isKeyDown(KeyCode::Hyphen));
+    EXPECT_FALSE(input.isKeyDown(KeyCode::Minus)) << "the keypad's";
+    ASSERT_TRUE(x.key(XK_minus, false));
+    EXPECT_FALSE(input.isKeyDown(KeyCode::Hyphen));
+    EXPECT_FALSE(input.isKeyDown(KeyCode::Undefined));
+}
+
+TEST(InputManagerTest, NoKeyIsDownWithoutAWindow) { EXPECT_FALSE(kv::InputManager::instance().isKeyDown(KeyCode::A)); }
+
+TEST(InputManagerTest, InjectedMouseEventsKeepTheirButtonAndWheel)
+{
+    auto *recorder = new kvtest::Recorder();
+    std::vector<std::pair<kv::MouseButton, float>> seen;
+    recorder->onEvent = [&seen](kvtest::Recorder &, const kv::Event *event) {
+        if (event->getType() == kv::MOUSE_EVENT) {
+            const auto *mouse = static_cast<const kv::EventMouse *>(event);
+            seen.emplace_back(mouse->getButton(), mouse->getWheelDelta());
+        }
+    };
+    kv::InputManager &input = kv::InputManager::instance();
+    input.injectMouse(kv::MouseAction::Released, kv::Vector(1, 2), kv::MouseButton::Right);
+    input.injectMouse(kv::MouseAction::Wheel, kv::Vector(1, 2), kv::MouseButton::Undefined, -2.5f);
+    input.pollInput();
+    const std::vector<std::pair<kv::MouseButton, float>> expected = {{kv::MouseButton::Right, 0.0f},
+                                                                     {kv::MouseButton::Undefined, -2.5f}};
+    EXPECT_EQ(seen, expected);
+    kv::WorldManager::instance().stop();
+}
+
 TEST(InputManagerTest, StartNeedsTheDisplay)
 {
     EXPECT_EQ(-1, kv::InputManager::instance().start());
@@ -305,4 +485,32 @@ TEST(InputManagerTest, MapsEverySfmlKeyCode)
     EXPECT_EQ(-1, static_cast<int>(kv::InputManager::mapKey(54, false)));
     for (int outside : {-1, -2, 101, 255, INT_MIN, INT_MAX})
         EXPECT_EQ(-1, static_cast<int>(kv::InputManager::mapKey(outside, true))) << "code " << outside;
+}
+
+TEST(InputManagerTest, AFullKeyboardMapsEveryKeyToACodeOfItsOwn)
+{
+    // With a full keyboard every SFML key 0 … 100 has a code, no two the same,
+    // and the keys kv 1.0 mapped keep their codes.
+    std::vector<int> owner(102, -1);
+    for (int code = 0; code <= 100; ++code) {
+        SCOPED_TRACE(code);
+        const int full = static_cast<int>(kv::InputManager::mapKey(code, false, true));
+        const int old = static_cast<int>(kv::InputManager::mapKey(code, false));
+        ASSERT_GE(full, 0);
+        ASSERT_LE(full, 101);
+        EXPECT_EQ(owner[full], -1) << "also the code of SFML key " << owner[full];
+        owner[full] = code;
+        if (old != -1) {
+            EXPECT_EQ(full, old);
+        }
+    }
+    const std::pair<int, KeyCode> named[] = {
+        {56, KeyCode::Hyphen},     {54, KeyCode::Grave},   {59, KeyCode::Backspace}, {66, KeyCode::Delete},
+        {64, KeyCode::Home},       {39, KeyCode::LeftAlt}, {43, KeyCode::RightAlt},  {46, KeyCode::LeftBracket},
+        {67, KeyCode::NumpadPlus}, {75, KeyCode::Numpad0}, {84, KeyCode::Numpad9},   {99, KeyCode::F15},
+    };
+    for (const auto &[code, key] : named)
+        EXPECT_EQ(kv::InputManager::mapKey(code, false, true), key) << "code " << code;
+    EXPECT_EQ(kv::InputManager::mapKey(54, true, true), KeyCode::Tilde);
+    EXPECT_EQ(kv::InputManager::mapKey(101, false, true), KeyCode::Undefined);
 }

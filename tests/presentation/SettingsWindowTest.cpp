@@ -139,10 +139,14 @@ TEST_F(SettingsWindowTest, TheFontIsFoundWhereTheSettingsSay)
         const kvtest::Captured seen = kvtest::capture([&] { started = display.start(); });
         EXPECT_EQ(started, c.starts ? 0 : -1);
         EXPECT_EQ(display.isStarted(), c.starts);
+        EXPECT_TRUE(GameManager::instance().hasWindow());
+        EXPECT_EQ(GameManager::instance().hasFont(), c.starts);
         if (!c.message.empty()) {
             EXPECT_NE(seen.out.find(c.message), std::string::npos) << seen.out;
         }
         display.stop();
+        EXPECT_FALSE(GameManager::instance().hasWindow());
+        EXPECT_FALSE(GameManager::instance().hasFont());
     }
     (void)kv::noteInstalledFontFile("");
 }

@@ -1,0 +1,137 @@
+// Starting again after a stop, objects made too early, emptying the world,
+// and what the loop tells of its frames' real length.
+
+#include "EventStep.h"
+#include "GameManager.h"
+#include "Settings.h"
+#include "TestSupport.h"
+#include "WorldManager.h"
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using kv::GameManager;
+using kv::WorldManager;
+using kvtest::Recorder;
+
+/// Quick frames, headless.
+class RestartTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        unsetenv("DISPLAY");
+        settings.frameTimeMs = 1;
+    }
+    void TearDown() override
+    {
+        kvtest::capture([] { GameManager::instance().stop(); });
+    }
+
+    int start()
+    {
+        int started = -1;
+        kvtest::capture([&] { started = GameManager::instance().start(settings); });
+        return started;
+    }
+
+    /// An object that ends the loop in the step event of the given frame.
+    static Recorder *finisherAt(int step)
+    {
+        auto *finisher = new Recorder;
+        finisher->onEvent = [step](Recorder &, const kv::Event *event) {
+            if (event->getType() == kv::STEP_EVENT && static_cast<const kv::EventStep *>(event)->getStepCount() == step)
+                GameManager::instance().setFinished(true);
+        };
+        return finisher;
+    }
+
+    kvtest::ScratchDir scratch;
+    kv::Settings settings;
+};
+
+TEST_F(RestartTest, StopThenStartThenRunRunsAgainFromTheFirstStep)
+{
+    GameManager &game = GameManager::instance();
+    for (int round = 1; round <= 2; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(start(), 0);
+        EXPECT_FALSE(game.isFinished());
+        EXPECT_EQ(game.getStepCount(), 0);
+        finisherAt(3);
+        game.run();
+        EXPECT_EQ(game.getStepCount(), 3);
+        game.stop();
+        EXPECT_TRUE(game.isFinished());
+        EXPECT_EQ(WorldManager::instance().getAllObjects().getCount(), 0);
+    }
+}
+
+TEST_F(RestartTest, ObjectsMadeBeforeTheStartAreLeftOutLoudly)
+{
+    new Recorder;
+    new Recorder;
+    const kvtest::Captured seen = kvtest::capture([] { (void)GameManager::instance().start(); });
+    EXPECT_EQ(seen.err, "Warning: 2 object(s) made before the world started are left out of it.\n");
+    EXPECT_EQ(WorldManager::instance().getAllObjects().getCount(), 0);
+    GameManager::instance().stop();
+    EXPECT_EQ(kvtest::destroyed().size(), 2u) << "still freed at the stop";
+}
+
+TEST_F(RestartTest, MarkingEveryObjectEmptiesTheWorldAtTheNextUpdate)
+{
+    ASSERT_EQ(start(), 0);
+    WorldManager &world = WorldManager::instance();
+    Recorder *clearer = new Recorder;
+    new Recorder;
+    new Recorder;
+    Recorder *newcomer = nullptr;
+    clearer->onEvent = [&](Recorder &, const kv::Event *event) {
+        if (event->getType() == kv::STEP_EVENT && !newcomer) {
+            world.markAllForDeletion();
+            newcomer = new Recorder; // the first object of the new round
+        }
+    };
+    GameManager::instance().runFrame();
+    EXPECT_EQ(kvtest::destroyed(), (std::vector<int>{0, 1, 2}));
+    ASSERT_EQ(world.getAllObjects().getCount(), 1);
+    EXPECT_EQ(world.getAllObjects().at(0), newcomer);
+}
+
+TEST_F(RestartTest, TheLoopTellsHowLongItsFramesReallyTake)
+{
+    settings.frameTimeMs = 15;
+    ASSERT_EQ(start(), 0);
+    GameManager &game = GameManager::instance();
+    EXPECT_EQ(game.getOverrunCount(), 0);
+    int workOfTheSlowFrame = -1;
+    auto *slow = new Recorder;
+    slow->onEvent = [&](Recorder &, const kv::Event *event) {
+        if (event->getType() != kv::STEP_EVENT)
+            return;
+        const int step = static_cast<const kv::EventStep *>(event)->getStepCount();
+        if (step == 2)
+            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+        if (step == 3)
+            workOfTheSlowFrame = game.getLastWorkMs();
+        if (step == 4)
+            game.setFinished(true);
+    };
+    game.run();
+    EXPECT_GE(workOfTheSlowFrame, 40);
+    EXPECT_EQ(game.getOverrunCount(), 1);
+    EXPECT_GE(game.getLastFrameMs(), 15) << "the last frame slept out its frame time";
+
+    // A new start counts afresh.
+    game.stop();
+    ASSERT_EQ(start(), 0);
+    EXPECT_EQ(game.getOverrunCount(), 0);
+    EXPECT_EQ(game.getLastFrameMs(), 0);
+}
+
+} // namespace
