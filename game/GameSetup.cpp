@@ -95,7 +95,8 @@ bool holdsGameFiles(const std::string &folder)
 }
 
 /// The installed game's log folder in the player's state folder, made (for
-/// the player alone) if need be; empty when the player has no state folder.
+/// the player alone) if need be. Empty, the working directory, only for a
+/// process without a home, such as a service: a player always has one.
 std::string stateLogFolder()
 {
     const std::string state = kv::userStateFolder();
@@ -103,8 +104,10 @@ std::string stateLogFolder()
         return "";
     const fs::path folder = fs::path(state) / STATE_FOLDER_NAME;
     std::error_code error;
-    if (fs::create_directories(folder, error))
-        fs::permissions(folder, fs::perms::owner_all, error);
+    if (fs::create_directories(folder, error)) {
+        std::error_code ignored; // the XDG custom, at best: the log holds no secret
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+    }
     if (error)
         std::fprintf(stderr, "Error: Kavrin cannot make its log folder %s: %s\n", folder.c_str(),
                      error.message().c_str());
