@@ -10,13 +10,27 @@ SFML3_BUILD ?= build-sfml3
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_SECONDS ?= 180
 
-.PHONY: play test test-sfml3 build game deps bench screenshots docs fuzz check-format clean
+.PHONY: play test test-sfml3 build game deps deb bench screenshots docs fuzz check-format clean
+
+# The game needs a screen to open its window on: without one, say so before
+# building anything. (`make test` brings a virtual screen of its own.)
+ifneq ($(filter play,$(or $(MAKECMDGOALS),play)),)
+ifeq ($(strip $(DISPLAY)),)
+$(error make play needs a display, and DISPLAY is not set: run it in a desktop session (or over ssh -X))
+endif
+endif
 
 play: game
-	cd $(BUILD)/run && $(CURDIR)/scripts/with-display.sh ./kavrin
+	$(BUILD)/run/kavrin
 
 test: build
+	@scripts/install-deps.sh package
 	scripts/run-tests.sh $(BUILD)
+
+# The Debian package of the game, in $(BUILD)/packages/.
+deb: deps $(BUILD)/CMakeCache.txt
+	@scripts/install-deps.sh package
+	cmake --build $(BUILD) -j $(JOBS) --target deb
 
 test-sfml3: deps
 	JOBS=$(JOBS) scripts/test-sfml3.sh $(SFML3_BUILD)

@@ -6,9 +6,13 @@
 #include "GameManager.h"
 #include "LogManager.h"
 #include "ResourceManager.h"
+#include "Settings.h"
+#include "SystemFolders.h"
 #include "WorldManager.h"
 
 #include <cstdio>
+#include <filesystem>
+#include <system_error>
 
 namespace {
 
@@ -68,14 +72,89 @@ const Resource RESOURCES[] = {
 
 const kv::Box WORLD_BOUNDARY(kv::Vector(0, 0), 160, 100);
 
+// The name of the game's own folder in the player's state folder.
+const char *const STATE_FOLDER_NAME = "kavrin";
+
+namespace fs = std::filesystem;
+
+/// True when the folder holds at least half of the game's sprite files: a run
+/// folder missing a few is still the game's, and the game then names what is
+/// missing, while a stray file of the same name somewhere else does not count.
+bool holdsGameFiles(const std::string &folder)
+{
+    int sprites = 0;
+    int present = 0;
+    for (const Resource &resource : RESOURCES) {
+        if (resource.kind != Kind::Sprite)
+            continue;
+        ++sprites;
+        std::error_code error;
+        present += fs::is_regular_file(fs::path(folder) / resource.file, error) ? 1 : 0;
+    }
+    return 2 * present >= sprites;
+}
+
+/// The installed game's log folder in the player's state folder, made (for
+/// the player alone) if need be. Empty, the working directory, only for a
+/// process without a home, such as a service: a player always has one.
+std::string stateLogFolder()
+{
+    const std::string state = kv::userStateFolder();
+    if (state.empty())
+        return "";
+    const fs::path folder = fs::path(state) / STATE_FOLDER_NAME;
+    std::error_code error;
+    if (fs::create_directories(folder, error)) {
+        std::error_code ignored; // the XDG custom, at best: the log holds no secret
+        fs::permissions(folder, fs::perms::owner_all, ignored);
+    }
+    if (error)
+        std::fprintf(stderr, "Error: Kavrin cannot make its log folder %s: %s\n", folder.c_str(),
+                     error.message().c_str());
+    return folder.string();
+}
+
 } // namespace
+
+int findGameFolders(GameFolders &folders)
+{
+    if (holdsGameFiles("")) {
+        folders = GameFolders();
+        return 0;
+    }
+    const std::string program = kv::programFolder();
+    if (program.empty()) {
+        std::fputs("Error: Kavrin cannot find its sprite, sound and font files in the working directory, and the "
+                   "system does not say where the program lies; it ends here.\n",
+                   stderr);
+        return -1;
+    }
+    if (holdsGameFiles(program)) {
+        folders = GameFolders{program, program};
+        return 0;
+    }
+    const std::string installed = (fs::path(program) / KAVRIN_DATA_FROM_PROGRAM).lexically_normal().string();
+    if (holdsGameFiles(installed)) {
+        // The data folder is not the player's to write in.
+        folders = GameFolders{installed, stateLogFolder()};
+        return 0;
+    }
+    std::fprintf(stderr,
+                 "Error: Kavrin cannot find its sprite, sound and font files in the working directory, in %s or in "
+                 "%s; it ends here.\n",
+                 program.c_str(), installed.c_str());
+    return -1;
+}
 
 void setWorldBoundary() { kv::WorldManager::instance().setBoundary(WORLD_BOUNDARY); }
 
-int startUp()
+int startUp(const GameFolders &folders)
 {
     setWorldBoundary();
-    if (kv::GameManager::instance().start() != 0) {
+    kv::Settings settings;
+    settings.resourceFolder = folders.files;
+    settings.logFolder = folders.log;
+    if (kv::GameManager::instance().start(settings) != 0) {
         kv::LogManager::instance().log("Error starting game manager!");
         return -1;
     }

@@ -1,13 +1,32 @@
 #ifndef KAVRIN_GAME_SETUP_H
 #define KAVRIN_GAME_SETUP_H
 
+#include <string>
+
+/// Where the game reads its run-time files and writes its log.
+struct GameFolders {
+    /// The sprites, sounds, music and font; empty for the working directory.
+    std::string files;
+    /// The log's folder; empty for the working directory.
+    std::string log;
+};
+
+/// Finds the game's run-time files wherever the program was started from: in
+/// the working directory when it holds them (a run folder of the build), else
+/// beside the program (the build's run folder), else in the data folder of an
+/// install, whose log then goes to the player's state folder, made if need
+/// be. A log otherwise lies with the files. 0; or -1 when no folder holds the
+/// files, with one line on the standard error stream naming those looked in.
+[[nodiscard]] int findGameFolders(GameFolders &folders);
+
 /// Sets the world's boundary to the game's: corner (0, 0), 160 by 100 cells.
 void setWorldBoundary();
 
 /// Starts the game as the program does: the world boundary, the managers,
-/// the log flushed at every message, and every resource loaded. 0; or -1
-/// when the game manager could not start, logged and with nothing loaded.
-[[nodiscard]] int startUp();
+/// the log flushed at every message, and every resource loaded, all in the
+/// given folders (by default the working directory). 0; or -1 when the game
+/// manager could not start, logged and with nothing loaded.
+[[nodiscard]] int startUp(const GameFolders &folders = GameFolders());
 
 /// Loads every sprite, sound and piece of music the game uses, by label.
 void loadResources();

@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh docs     and what `make docs` needs
 #   scripts/install-deps.sh fuzz     and what `make fuzz` needs
 #   scripts/install-deps.sh format   and what the format check needs
+#   scripts/install-deps.sh package  and what checking the Debian package needs (`make test`)
 set -euo pipefail
 
 packages=(
@@ -16,13 +17,15 @@ packages=(
   pulseaudio
 )
 fuzz_packages=(clang libclang-rt-14-dev)
+# dpkg-shlibdeps, which CPack asks for the package's library dependencies, is in dpkg-dev.
+package_packages=(dpkg-dev lintian)
 
 for group in "$@"; do
   case "$group" in
     docs) packages+=(doxygen) ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
-    format) packages+=(clang-format) ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format)" >&2; exit 2 ;;
+# dpkg-shlibdeps, which CPack asks for the package's library dependencies, is in dpkg-dev.
+package_packages=(dpkg-dev lintian)
   esac
 done
 

@@ -10,6 +10,8 @@
 
 #include <SFML/Window/WindowHandle.hpp>
 
+#include <string>
+
 namespace kv {
 
 // ---- The system -----------------------------------------------------------
@@ -38,6 +40,14 @@ void watchStopRequests();
 /// Keeps the loaded GL driver in memory until the process ends, also after
 /// the last window's display connection closes.
 void keepGraphicsDriverLoaded();
+
+/// The absolute path of the folder that holds the running program's file;
+/// empty when the system cannot tell.
+[[nodiscard]] std::string readProgramFolder();
+
+/// The folder the system sets aside for what a user's programs keep between
+/// runs, such as logs; empty when the user has none.
+[[nodiscard]] std::string readUserStateFolder();
 
 // ---- The window system ----------------------------------------------------
 

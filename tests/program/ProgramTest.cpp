@@ -15,6 +15,7 @@
 #include <cmath>
 #include <csignal>
 #include <cstdio>
+#include <filesystem>
 #include <memory>
 #include <ostream>
 #include <string>
@@ -94,12 +95,12 @@ protected:
         std::printf("%s", program->describe().c_str());
     }
 
-    /// Starts a run of the program in the working directory; an earlier run
-    /// still going is ended first.
-    ProgramRunner &launch(RunOptions options = {})
+    /// Starts a run of the program in the working directory (by default the
+    /// test's one); an earlier run still going is ended first.
+    ProgramRunner &launch(RunOptions options = {}, const std::string &workDir = "")
     {
         program.reset();
-        program = std::make_unique<ProgramRunner>(dir.path(), std::move(options));
+        program = std::make_unique<ProgramRunner>(workDir.empty() ? dir.path() : workDir, std::move(options));
         EXPECT_TRUE(program->start());
         return *program;
     }
@@ -241,6 +242,58 @@ INSTANTIATE_TEST_SUITE_P(
             name += std::isalnum(static_cast<unsigned char>(*c)) ? *c : '_';
         return name;
     });
+
+/// Puts a copy of the build's program into the folder, where it runs as from
+/// a run folder of its own: a link would lead it back to the build's.
+std::string copyProgramInto(const std::string &folder)
+{
+    const std::string copy = folder + "/kavrin";
+    std::error_code error;
+    std::filesystem::remove(copy, error);
+    std::filesystem::copy_file(kvtest::runDir() + "/kavrin", copy, error);
+    return error ? "" : copy;
+}
+
+TEST_F(ProgramTest, StartedFromAnotherFolderReadsTheFilesBesideItAndLogsThere)
+{
+    dir.linkRunFiles();
+    RunOptions options;
+    options.program = copyProgramInto(dir.path());
+    ASSERT_FALSE(options.program.empty());
+    kvtest::ScratchDir elsewhere;
+
+    ProgramRunner &run = launch(options, elsewhere.path());
+    ASSERT_TRUE(run.waitForWindow(WINDOW_TIMEOUT_MS)) << "no window";
+    ASSERT_TRUE(run.waitForScreen(showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
+    ASSERT_TRUE(run.tap(XK_q));
+    EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
+
+    expectNoResourceErrors(run);
+    EXPECT_EQ("LogManager started.\nLogManager shutting down.\n", dir.read("kavrin.log"));
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path())) << "the run left files where it was started";
+}
+
+TEST_F(ProgramTest, WithoutItsFilesAnywhereSaysWhereItLookedInOneLine)
+{
+    RunOptions options;
+    options.program = copyProgramInto(dir.path());
+    ASSERT_FALSE(options.program.empty());
+    kvtest::ScratchDir elsewhere;
+
+    ProgramRunner &run = launch(options, elsewhere.path());
+    EXPECT_EQ(1, run.waitForExit(EXIT_TIMEOUT_MS));
+    const std::string looked = "Error: Kavrin cannot find its sprite, sound and font files in the working "
+                               "directory, in "
+                               + dir.path() + " or in ";
+    const std::string ending = "; it ends here.\n";
+    const std::string err = run.errors();
+    EXPECT_EQ(0u, err.find(looked)) << err;
+    EXPECT_EQ(err.size() - ending.size(), err.find(ending)) << err;
+    EXPECT_EQ(1, occurrences(err, "\n")) << err;
+    EXPECT_EQ("", run.output());
+    EXPECT_TRUE(std::filesystem::is_empty(elsewhere.path())) << "a log was left where the program was started";
+    EXPECT_FALSE(std::filesystem::exists(dir.path() + "/kavrin.log"));
+}
 
 TEST_F(ProgramTest, PlaysWithoutALogFile)
 {

@@ -432,7 +432,7 @@ bool ProgramRunner::start()
         windowsBefore = windowsTitled(asDisplay(display), WINDOW_TITLE);
     }
 
-    const std::string program = runDir() + "/" + PROGRAM_NAME;
+    const std::string program = options.program.empty() ? runDir() + "/" + PROGRAM_NAME : options.program;
     const std::vector<std::string> env = environmentFor(options);
     std::vector<char *> envp;
     for (const std::string &entry : env)

@@ -96,6 +96,8 @@ struct RunOptions {
     /// with the signal blocked and pending, the way a launcher that blocks it
     /// leaves it, so the program meets the signal however fast the test is.
     int signalBeforeMain = 0;
+    /// The program's file; empty for the build's own (kavrin in the run directory).
+    std::string program;
 };
 
 /// One run of the real program.

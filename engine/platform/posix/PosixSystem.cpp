@@ -1,11 +1,14 @@
-// The system on POSIX: the wall clock, sleeps, stop signals and, with glibc,
-// the GL driver kept loaded.
+// The system on POSIX: the wall clock, sleeps, stop signals, the program's
+// and the user's folders and, with glibc, the GL driver kept loaded.
 
 #include "Platform.h"
 
+#include <climits>
 #include <csignal>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <unistd.h>
 
 #if defined(__GLIBC__)
 #include <dlfcn.h>
@@ -83,6 +86,30 @@ void watchStopRequests()
 }
 
 bool stopWasRequested() { return stopRequested != 0; }
+
+std::string readProgramFolder()
+{
+    // Linux names the program's file here; other systems leave the folder unknown.
+    char path[PATH_MAX];
+    const ssize_t length = readlink("/proc/self/exe", path, sizeof path - 1);
+    if (length <= 0)
+        return "";
+    const std::string file(path, static_cast<std::size_t>(length));
+    const std::size_t slash = file.rfind('/');
+    return slash == std::string::npos ? "" : file.substr(0, slash == 0 ? 1 : slash);
+}
+
+std::string readUserStateFolder()
+{
+    // The XDG base directories: a relative $XDG_STATE_HOME is to be ignored.
+    const char *state = std::getenv("XDG_STATE_HOME");
+    if (state && state[0] == '/')
+        return state;
+    const char *home = std::getenv("HOME");
+    if (home && home[0] == '/')
+        return std::string(home) + "/.local/state";
+    return "";
+}
 
 #if defined(__GLIBC__)
 
