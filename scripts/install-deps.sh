@@ -5,6 +5,7 @@
 #   scripts/install-deps.sh sfml3    and what building SFML 3 from its source needs
 #   scripts/install-deps.sh docs     and what `make docs` needs
 #   scripts/install-deps.sh fuzz     and what `make fuzz` needs
+#   scripts/install-deps.sh windows  and what the Windows cross-build and Wine runs need
 set -euo pipefail
 
 packages=(
@@ -16,6 +17,19 @@ packages=(
   pulseaudio
 )
 fuzz_packages=(clang libclang-rt-14-dev)
+# The posix-threads flavour of mingw-w64, because std::thread and std::mutex (which
+# SFML and OpenAL Soft use) need it. wine64 alone runs 64-bit programs, so no i386
+# architecture is added. Wine loads the X, GL and PulseAudio libraries at run time
+# rather than depending on them, and without recommends they are named here: Mesa's
+# DRI drivers give Wine's OpenGL its software renderer under Xvfb. x11-apps has xwd
+# for screenshots.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev xz-utils
+  wine wine64
+  libgl1 libgl1-mesa-dri libxcursor1 libxi6 libxrandr2 libxrender1 libxinerama1
+  libxxf86vm1 libxcomposite1 libpulse0
+  x11-apps
+)
 sfml3_packages=(
   libfreetype-dev libxrandr-dev libxcursor-dev libxi-dev libudev-dev libgl-dev
   libflac-dev libvorbis-dev libogg-dev
@@ -26,7 +40,8 @@ for group in "$@"; do
     sfml3) packages+=("${sfml3_packages[@]}") ;;
     docs) packages+=(doxygen) ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs, fuzz)" >&2; exit 2 ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: sfml3, docs, fuzz, windows)" >&2; exit 2 ;;
   esac
 done
 
