@@ -21,14 +21,15 @@ fuzz_packages=(clang libclang-rt-14-dev)
 # SFML and OpenAL Soft use) need it. wine64 alone runs 64-bit programs, so no i386
 # architecture is added. Wine loads the X, GL and PulseAudio libraries at run time
 # rather than depending on them, and without recommends they are named here: Mesa's
-# DRI drivers give Wine's OpenGL its software renderer under Xvfb. x11-apps has xwd
-# for screenshots.
+# DRI drivers give Wine's OpenGL its software renderer under Xvfb. SFML's +dfsg source
+# lacks the Vulkan and stb_image headers, which are plain C headers, the same for
+# every platform.
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev xz-utils
+  libvulkan-dev libstb-dev
   wine wine64
   libgl1 libgl1-mesa-dri libxcursor1 libxi6 libxrandr2 libxrender1 libxinerama1
   libxxf86vm1 libxcomposite1 libpulse0
-  x11-apps
 )
 sfml3_packages=(
   libfreetype-dev libxrandr-dev libxcursor-dev libxi-dev libudev-dev libgl-dev
