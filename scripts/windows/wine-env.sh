@@ -16,6 +16,13 @@
 # status is now and then 0 instead of the exception code's low byte (5 for an access
 # violation), so a crash could pass for success. KV_WINE_BACKTRACE=1 lets it print a
 # backtrace, to the program's stdout, when that is worth an unreliable status.
+#
+# Sound needs nothing here. The environment reaches the Windows program, so the
+# OpenAL Soft linked into it obeys ALSOFT_DRIVERS: with-display.sh's "null" keeps it
+# off Wine's audio altogether. Otherwise it plays through WASAPI and Wine's PulseAudio
+# driver, to with-display.sh's null sink on a headless machine. With no PulseAudio
+# daemon Wine tries ALSA, finds no card, and the program gets no audio device: SFML
+# says so on stderr and its sounds stay silent, but nothing hangs or fails.
 
 kv_wine_env() {
   local cache="${KV_WINDOWS_CACHE:-$HOME/.cache/kavrin/windows}"
