@@ -6,6 +6,7 @@
 #   scripts/install-deps.sh fuzz     and what `make fuzz` needs
 #   scripts/install-deps.sh format   and what the format check needs
 #   scripts/install-deps.sh package  and what checking the Debian package needs (`make test`)
+#   scripts/install-deps.sh windows  and what the Windows cross-build and Wine runs need
 set -euo pipefail
 
 packages=(
@@ -19,13 +20,30 @@ packages=(
 fuzz_packages=(clang libclang-rt-14-dev)
 # dpkg-shlibdeps, which CPack asks for the package's library dependencies, is in dpkg-dev.
 package_packages=(dpkg-dev lintian)
+# The posix-threads flavour of mingw-w64, because std::thread and std::mutex (which
+# SFML and OpenAL Soft use) need it. wine64 alone runs 64-bit programs, so no i386
+# architecture is added. Wine loads the X, GL and PulseAudio libraries at run time
+# rather than depending on them, and without recommends they are named here: Mesa's
+# DRI drivers give Wine's OpenGL its software renderer under Xvfb. SFML's +dfsg source
+# lacks the Vulkan and stb_image headers, which are plain C headers, the same for
+# every platform. ImageMagick and Python serve the smoke test's screenshot and sound.
+windows_packages=(
+  g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev xz-utils
+  libvulkan-dev libstb-dev
+  wine wine64
+  libgl1 libgl1-mesa-dri libxcursor1 libxi6 libxrandr2 libxrender1 libxinerama1
+  libxxf86vm1 libxcomposite1 libpulse0
+  imagemagick python3
+)
 
 for group in "$@"; do
   case "$group" in
     docs) packages+=(doxygen) ;;
     fuzz) packages+=("${fuzz_packages[@]}") ;;
-# dpkg-shlibdeps, which CPack asks for the package's library dependencies, is in dpkg-dev.
-package_packages=(dpkg-dev lintian)
+    format) packages+=(clang-format) ;;
+    package) packages+=("${package_packages[@]}") ;;
+    windows) packages+=("${windows_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format, package, windows)" >&2; exit 2 ;;
   esac
 done
 
