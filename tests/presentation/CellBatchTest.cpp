@@ -4,6 +4,7 @@
 #include "CellBatch.h"
 #include "FrameCache.h"
 #include "Grid.h"
+#include "Platform.h"
 #include "SfmlCompat.h"
 #include "SfmlTestCompat.h"
 #include "TestSupport.h"
@@ -30,6 +31,8 @@ protected:
     {
         ASSERT_TRUE(kv::sfml::openFont(font, std::string(KV_RUN_DIR) + "/kv-font.ttf"));
         ASSERT_TRUE(kvtest::sfml::makeRenderTexture(target, WIDTH, HEIGHT)) << "no GL context under this display";
+        // As the display does for its window: the driver's state outlives the context.
+        kv::keepGraphicsDriverLoaded();
     }
 
     sf::Image picture()
