@@ -145,11 +145,6 @@ protected:
             drawScene(frame);
             display.present();
             drawnInParts += display.wasLastFrameDrawnInParts() ? 1 : 0;
-            std::cout << frame
-                      << (display.wasLastFrameDrawnInParts() ? " parts "
-                          : display.wasLastFrameDrawn()      ? " whole "
-                                                             : " kept ")
-                      << "\n";
             seen(frame, x.grab(window));
             if (HasFatalFailure())
                 return;

@@ -101,7 +101,7 @@ void KeptPicture::attach(sf::RenderWindow &window)
 {
     available = window.setActive(true) && canShowWindowAreas(sfml::nativeHandle(window));
     holdsScreen = false;
-    shownSize = sf::Vector2u();
+    shownSize = window.getSize();
 }
 
 void KeptPicture::detach()
@@ -175,12 +175,18 @@ void KeptPicture::addArea(WindowArea area)
 
 void KeptPicture::showWhole(sf::RenderWindow &window, CellBatch &batch, bool swap)
 {
-    const bool copy = available && !swap && window.setActive(true);
+    bool copy = available && !swap && window.setActive(true);
     // Without swaps the driver (Mesa) keeps the back buffer at the size it
-    // had; after a swap it takes the window's size anew. The back buffer
-    // still holds the picture on screen, so the swap shows nothing new.
-    if (copy && window.getSize() != shownSize && !batch.hasDrawn())
-        window.display();
+    // had; after a swap it takes the window's size anew. A back buffer that
+    // holds the picture on screen is swapped to the screen before the frame
+    // is drawn, which shows nothing new; one that holds anything else, or
+    // this frame's drawing already, is shown by a swap as ever.
+    if (copy && window.getSize() != shownSize) {
+        if (holdsScreen && !batch.hasDrawn())
+            window.display();
+        else
+            copy = false;
+    }
     batch.flush(window);
     holdsScreen = copy;
     shownSize = window.getSize();
