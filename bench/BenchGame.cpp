@@ -16,8 +16,9 @@ namespace {
 
 constexpr int FRAMES_PER_LEVEL = 300;
 
-/// The start screen, P, and three level changes, as the player would reach level 4.
-void buildLevelFour()
+/// The start screen, P, and a level change for each level after the first,
+/// as the player would reach the level.
+void buildLevel(int level)
 {
     kv::WorldManager &world = kv::WorldManager::instance();
     world.stop();
@@ -31,7 +32,7 @@ void buildLevelFour()
         if (objects.at(i)->getType() == "Checkpoint")
             checkpoint = static_cast<Checkpoint *>(objects.at(i));
     }
-    for (int level = 1; level < 4 && checkpoint; ++level)
+    for (int reached = 1; reached < level && checkpoint; ++reached)
         checkpoint->nextLevel();
 }
 
@@ -58,7 +59,7 @@ bool loadGameOnce()
     return loaded;
 }
 
-void runLevelFourFrames(benchmark::State &state)
+void runLevelFrames(benchmark::State &state, int level)
 {
     kv::GameManager &game = kv::GameManager::instance();
     // The game's diagnostics would bury the report.
@@ -67,7 +68,7 @@ void runLevelFourFrames(benchmark::State &state)
     for (auto _ : state) {
         if (frames % FRAMES_PER_LEVEL == 0) {
             state.PauseTiming();
-            buildLevelFour();
+            buildLevel(level);
             state.ResumeTiming();
         }
         game.runFrame();

@@ -12,9 +12,9 @@ bool enterRunFilesDir();
 /// (the log too, on the silent audio device). False when that fails.
 bool loadGameOnce();
 
-/// Times whole game frames (step, input, update, draw, present) of level 4,
-/// the busiest level, rebuilt untimed every few hundred frames so that the
-/// level stays as busy as a player finds it.
-void runLevelFourFrames(benchmark::State &state);
+/// Times whole game frames (step, input, update, draw, present) of a level
+/// (1 to 4; 4 is the busiest) with the hero standing, the level rebuilt
+/// untimed every few hundred frames so that it stays as a player finds it.
+void runLevelFrames(benchmark::State &state, int level);
 
 #endif

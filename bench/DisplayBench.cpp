@@ -1,9 +1,12 @@
 // Drawing on a real window (run under Xvfb: scripts/with-display.sh): a presented
 // frame of N cells, batched and drawn cell by cell; a full visible grid unchanged
 // and changing, and the start screen, each against the full-redraw path; and the
-// whole game frame of level 4 with its window. A frame lasts 33 ms; drawing
-// should take a small part of it, the draw calls a frame needs should not grow
-// with its cells, and a frame that changes nothing should cost next to nothing.
+// whole game frame of level 4, and of level 1 with the hero standing, with its
+// window. A frame lasts 33 ms; drawing should take a small part of it, the draw
+// calls a frame needs should not grow with its cells, and a frame that changes
+// nothing should cost next to nothing. The CPU time is the whole process's, the
+// software renderer's threads included: on a machine others share, wall time
+// waits for them too.
 
 #include "BenchGame.h"
 
@@ -79,8 +82,20 @@ void presentedFrame(benchmark::State &state, bool batching)
 
 void BM_PresentBatched(benchmark::State &state) { presentedFrame(state, true); }
 void BM_PresentPerCell(benchmark::State &state) { presentedFrame(state, false); }
-BENCHMARK(BM_PresentBatched)->Arg(100)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PresentPerCell)->Arg(100)->Arg(2000)->Arg(10000)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentBatched)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentPerCell)
+    ->Arg(100)
+    ->Arg(2000)
+    ->Arg(10000)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // A full visible grid of glyphs, 109 × 96 = 10,464 cells, presented frame
 // after frame: unchanged, or with every cell changing each frame. Argument 0
@@ -115,9 +130,16 @@ BENCHMARK(BM_PresentUnchangedGrid)
     ->ArgName("incremental")
     ->Arg(0)
     ->Arg(1)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PresentChangingGrid)->ArgName("incremental")->Arg(0)->Arg(1)->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentChangingGrid)
+    ->ArgName("incremental")
+    ->Arg(0)
+    ->Arg(1)
+    ->MeasureProcessCPUTime()
+    ->UseRealTime()
+    ->Unit(benchmark::kMillisecond);
 
 // The start screen as the game runs it, whole frames (step, input, update,
 // draw, present), against the full-redraw path.
@@ -148,6 +170,7 @@ BENCHMARK(BM_GameFrameStartScreen)
     ->ArgName("incremental")
     ->Arg(0)
     ->Arg(1)
+    ->MeasureProcessCPUTime()
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
@@ -210,17 +233,23 @@ BENCHMARK(BM_DrawHugeSprite)
     ->UseRealTime()
     ->Unit(benchmark::kMillisecond);
 
-// The game's whole frame as the loop runs it, drawn into the window and shown.
-void BM_GameFrameLevel4Windowed(benchmark::State &state)
+// The game's whole frame as the loop runs it, drawn into the window and shown:
+// level 4, the busiest, and level 1 with the hero standing, where a mole walks
+// and the score ticks, so that a few cells change each frame.
+void gameFrameWindowed(benchmark::State &state, int level)
 {
     setenv("ALSOFT_DRIVERS", "null", 0);
     if (!openWindow(state) || !loadGameOnce())
         return;
-    runLevelFourFrames(state);
+    runLevelFrames(state, level);
     state.counters["draw_calls"] = DisplayManager::instance().getDrawCallCount();
     kv::WorldManager::instance().stop();
     DisplayManager::instance().stop();
 }
-BENCHMARK(BM_GameFrameLevel4Windowed)->UseRealTime()->Unit(benchmark::kMillisecond);
+
+void BM_GameFrameLevel4Windowed(benchmark::State &state) { gameFrameWindowed(state, 4); }
+void BM_GameFrameLevel1Standing(benchmark::State &state) { gameFrameWindowed(state, 1); }
+BENCHMARK(BM_GameFrameLevel4Windowed)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameLevel1Standing)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

@@ -16,7 +16,7 @@ void BM_GameFrameLevel4Headless(benchmark::State &state)
         state.SkipWithError("cannot reach the run files");
         return;
     }
-    runLevelFourFrames(state);
+    runLevelFrames(state, 4);
     kv::WorldManager::instance().stop();
 }
 BENCHMARK(BM_GameFrameLevel4Headless)->Unit(benchmark::kMicrosecond);

@@ -80,7 +80,10 @@ target_include_directories(kv
 target_link_libraries(kv PUBLIC ${KV_SFML_LIBRARIES})
 if(KV_WINDOW_SYSTEM STREQUAL "x11")
   find_package(X11 REQUIRED)
-  target_link_libraries(kv PRIVATE X11::X11)
+  # The library SFML's contexts come from, so that GLX calls reach the same ones.
+  set(OpenGL_GL_PREFERENCE LEGACY)
+  find_package(OpenGL REQUIRED)
+  target_link_libraries(kv PRIVATE X11::X11 OpenGL::GL)
 endif()
 if(KV_SANITIZE)
   # Instrumented objects need the sanitizer runtimes in whatever links them.

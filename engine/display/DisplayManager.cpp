@@ -5,6 +5,7 @@
 #include "Grid.h"
 #include "LogManager.h"
 #include "Path.h"
+#include "KeptPicture.h"
 #include "Platform.h"
 #include "SfmlCompat.h"
 #include "WindowFit.h"
@@ -48,7 +49,7 @@ DisplayManager &DisplayManager::instance()
 
 DisplayManager::DisplayManager()
     : font(std::make_unique<sf::Font>()), batch(std::make_unique<CellBatch>(*font)),
-      cache(std::make_unique<FrameCache>())
+      cache(std::make_unique<FrameCache>()), kept(std::make_unique<KeptPicture>())
 {
 }
 
@@ -74,6 +75,7 @@ int DisplayManager::start()
     }
     watchWindowLoss(sfml::nativeHandle(*window));
     fitViewToWindow();
+    kept->attach(*window);
     keepGraphicsDriverLoaded();
     window->setMouseCursorVisible(settings.pointerVisible);
     window->setVerticalSyncEnabled(true);
@@ -147,6 +149,7 @@ void DisplayManager::stop()
     if (window)
         window->close();
     window.reset();
+    kept->detach();
     endFrame();
     cache->forget();
     windowHandedOut = false;
@@ -203,12 +206,16 @@ void DisplayManager::present()
     if (!window)
         return;
     noteExposure();
-    lastFrameDrawn = cache->decide(batch->cells(), fullRedraw) != FrameCache::Reason::None;
-    if (lastFrameDrawn) {
-        batch->flush(*window);
-        window->display();
+    const FrameCache::Reason reason = cache->decide(batch->cells(), fullRedraw);
+    lastFrameDrawn = reason != FrameCache::Reason::None;
+    // Only a frame of cells alone, into a window nobody else draws in, is known
+    // everywhere but where its cells changed.
+    lastFrameDrawnInParts = lastFrameDrawn && reason == FrameCache::Reason::CellsChanged && !windowHandedOut
+                            && kept->showChanges(*window, *batch, cache->cellsOnScreen());
+    if (lastFrameDrawn && !lastFrameDrawnInParts)
+        kept->showWhole(*window, *batch, fullRedraw);
+    if (lastFrameDrawn)
         cache->shown(batch->cells());
-    }
     lastFrameDrawCalls = lastFrameDrawn ? batch->drawCallCount() : 0;
     endFrame();
 }
@@ -321,6 +328,10 @@ void DisplayManager::setFullRedraw(bool value)
 bool DisplayManager::isFullRedraw() const { return fullRedraw; }
 
 bool DisplayManager::wasLastFrameDrawn() const { return lastFrameDrawn; }
+
+bool DisplayManager::wasLastFrameDrawnInParts() const { return lastFrameDrawnInParts; }
+
+bool DisplayManager::keepsPicture() const { return kept->isAvailable(); }
 
 int DisplayManager::getQueuedCellCount() const { return static_cast<int>(batch->cells().size()); }
 

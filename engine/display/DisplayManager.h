@@ -20,6 +20,7 @@ namespace kv {
 
 class CellBatch;
 class FrameCache;
+class KeptPicture;
 namespace sfml {
 struct WindowEvent;
 }
@@ -39,7 +40,9 @@ struct CellRange {
 /// Cells are queued and drawn together when the frame is shown (or when the
 /// window is handed out), and what they paint is the same as drawing each
 /// cell on its own: later cells cover earlier ones. A frame whose cells are
-/// the same as those of the frame on screen is not drawn again.
+/// the same as those of the frame on screen is not drawn again; where the
+/// window keeps its picture between frames, a frame that changes a few cells
+/// is drawn and shown only where those cells lie.
 class DisplayManager : public Manager {
 public:
     /// The one display manager, made on first use.
@@ -178,6 +181,15 @@ public:
     /// window kept showing the one before.
     bool wasLastFrameDrawn() const;
 
+    /// True when the last present() drew and showed only the parts of the
+    /// window that the frame's changed cells reach.
+    bool wasLastFrameDrawnInParts() const;
+
+    /// True when the window keeps its picture between frames, so that frames
+    /// may be drawn in parts: where the window system can show parts of a
+    /// frame (on X11, GLX_MESA_copy_sub_buffer), from start() until stop().
+    bool keepsPicture() const;
+
     /// Cells queued for the frame being drawn: only those that can be seen.
     int getQueuedCellCount() const;
 
@@ -206,6 +218,7 @@ private:
     std::unique_ptr<CellBatch> batch; ///< Refers to the font.
     std::unique_ptr<FrameCache> cache;
     Settings settings;
+    std::unique_ptr<KeptPicture> kept;
     float cellScale = 1.0f;
     bool batching = true;
     bool fullRedraw = false;
@@ -215,6 +228,7 @@ private:
     ExposureWatch exposureWatch = ExposureWatch::NotAsked;
     bool lastFrameDrawn = false;
     bool fontLoaded = false;
+    bool lastFrameDrawnInParts = false;
     int lastFrameDrawCalls = 0;
 };
 

@@ -4,7 +4,8 @@
 // The one door between the engine and the operating and window systems. Each
 // function is implemented by exactly one backend, chosen when the engine is
 // built: the system (time, sleep, stop requests, driver settings) and the
-// window system (reachability, loss, exposure) independently.
+// window system (reachability, loss, exposure, showing parts of a frame)
+// independently.
 
 #include "SystemTime.h"
 
@@ -76,6 +77,32 @@ bool watchExposure(sf::WindowHandle window);
 
 /// True when parts of a watched window were uncovered since the last call.
 bool takeExposure(sf::WindowHandle window);
+
+// ---- Showing parts of a frame ---------------------------------------------
+// Where the window system can copy chosen areas of a window's back buffer to
+// the screen without a swap, the back buffer keeps the picture between frames
+// and a frame that changes little redraws and shows only what changed.
+
+/// A rectangle of a window's pixels, measured from its top-left corner.
+struct WindowArea {
+    int left;
+    int top;
+    int width;
+    int height;
+};
+
+/// True when areas of the window's back buffer can be shown while the back
+/// buffer keeps what it holds. Asked with the window's GL context current.
+[[nodiscard]] bool canShowWindowAreas(sf::WindowHandle window);
+
+/// Shows areas of the back buffer of a window of the given height, its GL
+/// context current; only where canShowWindowAreas said yes.
+void showWindowAreas(sf::WindowHandle window, int windowHeight, const WindowArea *areas, int count);
+
+/// Limits the current GL context's drawing and clearing to an area of a window
+/// of the given height; null lifts the limit. Only where canShowWindowAreas
+/// said yes.
+void limitGlDrawing(const WindowArea *area, int windowHeight);
 
 } // namespace kv
 

@@ -3,6 +3,8 @@
 
 // Every difference between SFML 3 and SFML 2.5/2.6 that the engine meets lives here.
 
+#include "Platform.h"
+
 #include <SFML/Audio.hpp>
 #include <SFML/Config.hpp>
 #include <SFML/Graphics.hpp>
@@ -138,6 +140,22 @@ inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 inline void setLooping(sf::Sound &sound, bool loop) { sound.setLooping(loop); }
 inline void setLooping(sf::Music &music, bool loop) { music.setLooping(loop); }
 
+/// From now on drawing and clearing in the window reach only the area; null
+/// lifts the limit. SFML 3 keeps the limit in the view, as a share of the
+/// window: raw GL would be undone when SFML applies the view again.
+inline void limitDrawing(sf::RenderWindow &window, const WindowArea *area)
+{
+    sf::View view = window.getView();
+    const sf::Vector2f size(window.getSize());
+    if (area)
+        view.setScissor(
+            sf::FloatRect({static_cast<float>(area->left) / size.x, static_cast<float>(area->top) / size.y},
+                          {static_cast<float>(area->width) / size.x, static_cast<float>(area->height) / size.y}));
+    else
+        view.setScissor(sf::FloatRect({0.0f, 0.0f}, {1.0f, 1.0f}));
+    window.setView(view);
+}
+
 #else
 
 inline constexpr sf::PrimitiveType TRIANGLES = sf::Triangles;
@@ -238,6 +256,14 @@ inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 
 inline void setLooping(sf::Sound &sound, bool loop) { sound.setLoop(loop); }
 inline void setLooping(sf::Music &music, bool loop) { music.setLoop(loop); }
+
+/// From now on drawing and clearing in the window reach only the area; null
+/// lifts the limit. SFML 2 has no such limit and leaves GL's scissor alone.
+inline void limitDrawing(sf::RenderWindow &window, const WindowArea *area)
+{
+    if (window.setActive(true))
+        limitGlDrawing(area, static_cast<int>(window.getSize().y));
+}
 
 #endif
 

@@ -49,6 +49,27 @@ bool waitUntil(const std::function<bool()> &done)
     return false;
 }
 
+/// Every mapped window below the parent with the title, depth first.
+void collectTitled(Display *display, Window parent, const std::string &title, std::vector<Window> &found)
+{
+    Window root = 0, parentOut = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        char *name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (title == name && isViewable(display, children[i]))
+                found.push_back(children[i]);
+            XFree(name);
+        }
+        collectTitled(display, children[i], title, found);
+    }
+    if (children)
+        XFree(children);
+}
+
 unsigned char channel(unsigned long pixel, unsigned long mask)
 {
     if (!mask)
@@ -86,6 +107,23 @@ XInput::~XInput()
 bool XInput::ok() const { return display != nullptr; }
 
 const std::string &XInput::error() const { return failure; }
+
+unsigned long XInput::windowTitled(const std::string &title, int timeoutMs)
+{
+    if (!display)
+        return 0;
+    Display *d = asDisplay(display);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    for (;;) {
+        std::vector<Window> found;
+        collectTitled(d, DefaultRootWindow(d), title, found);
+        if (found.size() == 1)
+            return found.front();
+        if (found.size() > 1 || std::chrono::steady_clock::now() > deadline)
+            return 0;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
 
 bool XInput::focus(unsigned long window, int timeoutMs)
 {

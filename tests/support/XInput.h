@@ -41,6 +41,9 @@ public:
     /// Why ok() is false.
     const std::string &error() const;
 
+    /// The one window on the display with this title, once it is mapped, waiting
+    /// up to the timeout; 0 when there is none or more than one.
+    unsigned long windowTitled(const std::string &title, int timeoutMs = 2000);
     /// Waits until the window is mapped, then gives it the keyboard focus.
     bool focus(unsigned long window, int timeoutMs = 2000);
     /// Moves the window so that the whole of it lies on the screen, where it can be read back.

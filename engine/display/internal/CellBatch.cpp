@@ -89,12 +89,17 @@ std::uint32_t CellBatch::lookOf(char ch, Color color)
 bool CellBatch::canBeSeen(const sf::RenderTarget &target, float x, float y, float cellWidth, float cellHeight)
 {
     noteVisibleArea(target);
+    return mayReach(visible, x, y, cellWidth, cellHeight);
+}
+
+bool CellBatch::mayReach(const Corners &area, float x, float y, float cellWidth, float cellHeight)
+{
     const float left = cellWidth * x;
     const float top = cellHeight * y;
     const float reach = reachOf(cellWidth, cellHeight);
-    // Written so that NaN positions and sizes count as unseen.
-    return left - reach < visible.right && left + cellWidth + reach > visible.left && top - reach < visible.bottom
-           && top + cellHeight + reach > visible.top;
+    // Written so that NaN positions and sizes count as out of reach.
+    return left - reach < area.right && left + cellWidth + reach > area.left && top - reach < area.bottom
+           && top + cellHeight + reach > area.top;
 }
 
 PixelRect CellBatch::seenCells(const sf::RenderTarget &target, float cellWidth, float cellHeight)
@@ -179,28 +184,22 @@ const CellBatch::CellSize &CellBatch::sizeFor(float scale)
     return currentSize;
 }
 
-void CellBatch::buildQuads(const Cell &cell)
+CellBatch::CellQuads CellBatch::quadsOf(const Cell &cell)
 {
     const CellSize &size = sizeFor(cell.scale);
-    const sf::Texture &texture = *size.texture;
     const float cw = size.width;
     const float chh = size.height;
-    const sf::Color color = colorOfIndex(cell.look & LOOK_COLOR_MASK);
-    const char ch = static_cast<char>(cell.look >> LOOK_CHARACTER_SHIFT);
-
+    CellQuads quads{};
+    quads.texture = size.texture;
+    quads.color = colorOfIndex(cell.look & LOOK_COLOR_MASK);
     const float backgroundLeft = cw * cell.x - cw / 10;
     const float backgroundTop = chh * cell.y + chh / 5;
-    const Corners backgroundArea{backgroundLeft, backgroundTop, backgroundLeft + cw, backgroundTop + chh};
-    // Over the black of the cleared target an opaque black background changes
-    // a pixel only where something painted earlier in the frame lies under it.
-    if (rectsOverlap(backgroundArea, visible) && (everyBackground || painted.touches(backgroundArea))) {
-        const Corners whiteTexel{WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL};
-        queueQuad(texture, backgroundArea, whiteTexel, OPAQUE_BLACK);
-    }
+    quads.background = Corners{backgroundLeft, backgroundTop, backgroundLeft + cw, backgroundTop + chh};
 
-    const std::uint32_t code = characterCode(ch);
-    if (hasNoQuad(code))
-        return;
+    const std::uint32_t code = characterCode(static_cast<char>(cell.look >> LOOK_CHARACTER_SHIFT));
+    quads.hasGlyph = !hasNoQuad(code);
+    if (!quads.hasGlyph)
+        return quads;
     // The glyph's corners as a text drawable at (cw × x, ch × y) computes
     // them: its baseline lies one character size below its position.
     using namespace sfml;
@@ -212,17 +211,56 @@ void CellBatch::buildQuads(const Cell &cell)
     const float baseline = static_cast<float>(size.glyphSize);
     const float originX = cw * cell.x;
     const float originY = chh * cell.y;
-    const Corners glyphArea{left + originX, (baseline + top) + originY, right + originX, (baseline + bottom) + originY};
-    if (!rectsOverlap(glyphArea, visible))
-        return;
-    const Corners glyphTexels{
+    quads.glyph = Corners{left + originX, (baseline + top) + originY, right + originX, (baseline + bottom) + originY};
+    quads.glyphTexels = Corners{
         static_cast<float>(rectLeft(shape.textureRect)) - GLYPH_PADDING,
         static_cast<float>(rectTop(shape.textureRect)) - GLYPH_PADDING,
         static_cast<float>(rectLeft(shape.textureRect) + rectWidth(shape.textureRect)) + GLYPH_PADDING,
         static_cast<float>(rectTop(shape.textureRect) + rectHeight(shape.textureRect)) + GLYPH_PADDING,
     };
-    queueQuad(texture, glyphArea, glyphTexels, color);
-    painted.mark(glyphArea);
+    return quads;
+}
+
+void CellBatch::buildQuads(const Cell &cell)
+{
+    const CellQuads quads = quadsOf(cell);
+    // Over the black of the cleared target an opaque black background changes
+    // a pixel only where something painted earlier in the frame lies under it.
+    if (rectsOverlap(quads.background, visible) && (everyBackground || painted.touches(quads.background))) {
+        const Corners whiteTexel{WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL};
+        queueQuad(*quads.texture, quads.background, whiteTexel, OPAQUE_BLACK);
+    }
+    if (!quads.hasGlyph || !rectsOverlap(quads.glyph, visible))
+        return;
+    queueQuad(*quads.texture, quads.glyph, quads.glyphTexels, quads.color);
+    painted.mark(quads.glyph);
+}
+
+PixelRect CellBatch::reachOf(const Cell &cell)
+{
+    const CellQuads quads = quadsOf(cell);
+    if (!quads.hasGlyph)
+        return quads.background;
+    return Corners{std::min(quads.background.left, quads.glyph.left), std::min(quads.background.top, quads.glyph.top),
+                   std::max(quads.background.right, quads.glyph.right),
+                   std::max(quads.background.bottom, quads.glyph.bottom)};
+}
+
+void CellBatch::prepareArea(const sf::RenderTarget &target, const PixelRect &area)
+{
+    noteVisibleArea(target);
+    painted.reset(visible);
+    vertices.clear();
+    batches.clear();
+    for (const Cell &cell : queued)
+        if (mayReach(area, cell.x, cell.y, grid::cellWidth(cell.scale), grid::cellHeight(cell.scale)))
+            buildQuads(cell);
+}
+
+void CellBatch::drawPrepared(sf::RenderTarget &target)
+{
+    target.clear(OPAQUE_BLACK);
+    drawBatches(target);
 }
 
 void CellBatch::queueQuad(const sf::Texture &texture, const Corners &area, const Corners &texels,
@@ -264,6 +302,8 @@ void CellBatch::drawBatches(sf::RenderTarget &target)
     vertices.clear();
     batches.clear();
 }
+
+bool CellBatch::hasDrawn() const { return cleared; }
 
 void CellBatch::noteForeignDrawing()
 {

@@ -49,6 +49,21 @@ public:
     /// Clears the target once a frame, then draws the cells queued since the last flush.
     void flush(sf::RenderTarget &target);
 
+    /// True once this frame's drawing has gone into the target (it was cleared).
+    [[nodiscard]] bool hasDrawn() const;
+
+    /// Every pixel of the target a cell may paint, background and glyph.
+    [[nodiscard]] PixelRect reachOf(const Cell &cell);
+
+    /// Makes the quads of this frame's cells that may reach an area of the
+    /// target, in order, as over black. Glyphs are loaded here, before the
+    /// caller confines drawing to the area.
+    void prepareArea(const sf::RenderTarget &target, const PixelRect &area);
+
+    /// Clears the target to black and draws the quads prepared: confined to
+    /// the area by the caller, what the whole frame paints there.
+    void drawPrepared(sf::RenderTarget &target);
+
     /// Something other than the batch drew into the target: every background
     /// drawn from now on is needed, and the target's view may have changed.
     void noteForeignDrawing();
@@ -82,9 +97,23 @@ private:
         const sf::Texture *texture = nullptr; ///< Non-owning: the font's page.
     };
 
+    /// Where a cell's two quads go and what they show.
+    struct CellQuads {
+        Corners background;
+        bool hasGlyph;
+        Corners glyph;
+        Corners glyphTexels;
+        const sf::Texture *texture; ///< Non-owning: the font's page.
+        sf::Color color;
+    };
+
+    /// True when a cell at grid position (x, y) may paint a pixel of the area.
+    static bool mayReach(const Corners &area, float x, float y, float cellWidth, float cellHeight);
+
     void clearOnce(sf::RenderTarget &target);
     void noteVisibleArea(const sf::RenderTarget &target);
     const CellSize &sizeFor(float scale);
+    CellQuads quadsOf(const Cell &cell);
     void buildQuads(const Cell &cell);
     void queueQuad(const sf::Texture &texture, const Corners &area, const Corners &texels, const sf::Color &color);
     void drawBatches(sf::RenderTarget &target);

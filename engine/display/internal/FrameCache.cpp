@@ -43,6 +43,8 @@ void FrameCache::shown(std::vector<Cell> &queued)
     unknownBecause = Reason::ForeignDrawing;
 }
 
+const std::vector<Cell> &FrameCache::cellsOnScreen() const { return onScreen; }
+
 void FrameCache::endFrame() { drewForeign = false; }
 
 void FrameCache::forget()

@@ -36,6 +36,10 @@ public:
     /// left with the old frame's, to be cleared and reused).
     void shown(std::vector<Cell> &queued);
 
+    /// The cells of the frame on screen; known only while decide() finds no
+    /// reason but changed cells.
+    [[nodiscard]] const std::vector<Cell> &cellsOnScreen() const;
+
     /// The frame drawn is over, shown or not.
     void endFrame();
 

@@ -1,6 +1,7 @@
 // A window system the engine knows nothing of beyond what SFML does: windows
-// can always be asked for, loss is SFML's to report, and exposures cannot be
-// watched, so every frame is drawn in full.
+// can always be asked for, loss is SFML's to report, exposures cannot be
+// watched and parts of a frame cannot be shown, so every frame is drawn in
+// full and swapped.
 
 #include "Platform.h"
 
@@ -19,5 +20,12 @@ void watchWindowLoss(sf::WindowHandle) {}
 bool watchExposure(sf::WindowHandle) { return false; }
 
 bool takeExposure(sf::WindowHandle) { return false; }
+
+bool canShowWindowAreas(sf::WindowHandle) { return false; }
+
+// Never reached: nothing asks for parts of a frame where they cannot be shown.
+void showWindowAreas(sf::WindowHandle, int, const WindowArea *, int) {}
+
+void limitGlDrawing(const WindowArea *, int) {}
 
 } // namespace kv

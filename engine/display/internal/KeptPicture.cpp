@@ -1,0 +1,201 @@
+#include "KeptPicture.h"
+
+#include "CellBatch.h"
+#include "SfmlCompat.h"
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv {
+
+namespace {
+
+// Smoothed edges and rounding between a quad's corners and the pixels it
+// lights stay within this many pixels around them.
+constexpr int EDGE_PIXELS = 1;
+// Each area costs a clear, a few draw calls and a copy: two areas closer than
+// about this many pixels of extra drawing cost more apart than as one.
+constexpr long MERGE_SLACK = 4096;
+constexpr std::size_t MOST_AREAS = 16;
+// Beyond these, drawing the whole frame costs no more than finding and
+// drawing its parts.
+constexpr std::size_t FEWEST_CELLS_COMPARED = 64;
+constexpr std::size_t SHARE_OF_CELLS_CHANGED = 4;
+constexpr long SHARE_OF_WINDOW = 2;
+
+long areaOf(const WindowArea &a) { return static_cast<long>(a.width) * a.height; }
+
+WindowArea unionOf(const WindowArea &a, const WindowArea &b)
+{
+    const int left = std::min(a.left, b.left);
+    const int top = std::min(a.top, b.top);
+    const int right = std::max(a.left + a.width, b.left + b.width);
+    const int bottom = std::max(a.top + a.height, b.top + b.height);
+    return WindowArea{left, top, right - left, bottom - top};
+}
+
+/// The window pixels a rectangle of the window's view may light, with a pixel
+/// to spare around it; empty when none lies in the window.
+WindowArea windowAreaOf(const sf::RenderWindow &window, const PixelRect &rect)
+{
+    const sf::View &view = window.getView();
+    const sf::IntRect viewport = window.getViewport(view);
+    const sf::Transform &toClip = view.getTransform();
+    const sf::Vector2f corners[] = {
+        toClip.transformPoint(sf::Vector2f(rect.left, rect.top)),
+        toClip.transformPoint(sf::Vector2f(rect.right, rect.top)),
+        toClip.transformPoint(sf::Vector2f(rect.left, rect.bottom)),
+        toClip.transformPoint(sf::Vector2f(rect.right, rect.bottom)),
+    };
+    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
+    for (const sf::Vector2f &corner : corners) {
+        left = std::min(left, corner.x);
+        right = std::max(right, corner.x);
+        top = std::max(top, corner.y);
+        bottom = std::min(bottom, corner.y);
+    }
+    // From clip space (y up, -1 … 1) to window pixels (y down), as GL places them.
+    const auto toPixelX = [&](float x) {
+        return static_cast<float>(sfml::rectLeft(viewport)) + (x + 1.0f) / 2.0f * sfml::rectWidth(viewport);
+    };
+    const auto toPixelY = [&](float y) {
+        return static_cast<float>(sfml::rectTop(viewport)) + (1.0f - y) / 2.0f * sfml::rectHeight(viewport);
+    };
+    const float width = static_cast<float>(window.getSize().x);
+    const float height = static_cast<float>(window.getSize().y);
+    // Clamped as floats first: a far-away corner does not fit an int.
+    const auto clamp = [](float value, float limit) { return static_cast<int>(std::clamp(value, 0.0f, limit)); };
+    const int pixelLeft = clamp(std::floor(toPixelX(left)) - EDGE_PIXELS, width);
+    const int pixelRight = clamp(std::ceil(toPixelX(right)) + EDGE_PIXELS, width);
+    const int pixelTop = clamp(std::floor(toPixelY(top)) - EDGE_PIXELS, height);
+    const int pixelBottom = clamp(std::ceil(toPixelY(bottom)) + EDGE_PIXELS, height);
+    if (pixelRight <= pixelLeft || pixelBottom <= pixelTop)
+        return WindowArea{0, 0, 0, 0};
+    return WindowArea{pixelLeft, pixelTop, pixelRight - pixelLeft, pixelBottom - pixelTop};
+}
+
+/// The rectangle of the window's view that an area of window pixels shows, a
+/// little wider.
+PixelRect viewRectOf(const sf::RenderWindow &window, const WindowArea &area)
+{
+    const sf::Vector2f corners[] = {
+        window.mapPixelToCoords(sf::Vector2i(area.left, area.top)),
+        window.mapPixelToCoords(sf::Vector2i(area.left + area.width, area.top)),
+        window.mapPixelToCoords(sf::Vector2i(area.left, area.top + area.height)),
+        window.mapPixelToCoords(sf::Vector2i(area.left + area.width, area.top + area.height)),
+    };
+    PixelRect rect{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
+    for (const sf::Vector2f &corner : corners) {
+        rect.left = std::min(rect.left, corner.x);
+        rect.top = std::min(rect.top, corner.y);
+        rect.right = std::max(rect.right, corner.x);
+        rect.bottom = std::max(rect.bottom, corner.y);
+    }
+    const float spare = static_cast<float>(EDGE_PIXELS);
+    return PixelRect{rect.left - spare, rect.top - spare, rect.right + spare, rect.bottom + spare};
+}
+
+} // namespace
+
+void KeptPicture::attach(sf::RenderWindow &window)
+{
+    available = window.setActive(true) && canShowWindowAreas(sfml::nativeHandle(window));
+    holdsScreen = false;
+    shownSize = window.getSize();
+}
+
+void KeptPicture::detach()
+{
+    available = false;
+    holdsScreen = false;
+}
+
+bool KeptPicture::isAvailable() const { return available; }
+
+bool KeptPicture::showChanges(sf::RenderWindow &window, CellBatch &batch, const std::vector<Cell> &onScreen)
+{
+    // A back buffer that already holds this frame's drawing holds no longer
+    // the frame on screen.
+    if (!available || !holdsScreen || batch.hasDrawn() || window.getSize() != shownSize)
+        return false;
+    const std::vector<Cell> &cells = batch.cells();
+    const std::size_t most =
+        std::max(FEWEST_CELLS_COMPARED, std::max(cells.size(), onScreen.size()) / SHARE_OF_CELLS_CHANGED);
+    if (!diff.compare(onScreen, cells, most))
+        return false;
+    collectAreas(window, batch);
+    long drawn = 0;
+    for (const WindowArea &area : areas)
+        drawn += areaOf(area);
+    const long whole = static_cast<long>(window.getSize().x) * window.getSize().y;
+    if (drawn > whole / SHARE_OF_WINDOW || !window.setActive(true))
+        return false;
+    for (const WindowArea &area : areas) {
+        batch.prepareArea(window, viewRectOf(window, area));
+        sfml::limitDrawing(window, &area);
+        batch.drawPrepared(window);
+    }
+    sfml::limitDrawing(window, nullptr);
+    showWindowAreas(sfml::nativeHandle(window), static_cast<int>(window.getSize().y), areas.data(),
+                    static_cast<int>(areas.size()));
+    return true;
+}
+
+void KeptPicture::collectAreas(const sf::RenderWindow &window, CellBatch &batch)
+{
+    areas.clear();
+    for (const Cell &cell : diff.changed()) {
+        const WindowArea area = windowAreaOf(window, batch.reachOf(cell));
+        if (area.width > 0)
+            addArea(area);
+    }
+}
+
+void KeptPicture::addArea(WindowArea area)
+{
+    // Joins the area with its cheapest neighbour while that is worth it, or
+    // while there are too many areas; a joined area may reach others.
+    while (!areas.empty()) {
+        std::size_t best = 0;
+        long bestGrowth = 0;
+        for (std::size_t i = 0; i < areas.size(); ++i) {
+            const long growth = areaOf(unionOf(area, areas[i])) - areaOf(area) - areaOf(areas[i]);
+            if (i == 0 || growth < bestGrowth) {
+                best = i;
+                bestGrowth = growth;
+            }
+        }
+        if (bestGrowth > MERGE_SLACK && areas.size() < MOST_AREAS)
+            break;
+        area = unionOf(area, areas[best]);
+        areas.erase(areas.begin() + static_cast<std::ptrdiff_t>(best));
+    }
+    areas.push_back(area);
+}
+
+void KeptPicture::showWhole(sf::RenderWindow &window, CellBatch &batch, bool swap)
+{
+    bool copy = available && !swap && window.setActive(true);
+    // Without swaps the driver (Mesa) keeps the back buffer at the size it
+    // had; after a swap it takes the window's size anew. A back buffer that
+    // holds the picture on screen is swapped to the screen before the frame
+    // is drawn, which shows nothing new; one that holds anything else, or
+    // this frame's drawing already, is shown by a swap as ever.
+    if (copy && window.getSize() != shownSize) {
+        if (holdsScreen && !batch.hasDrawn())
+            window.display();
+        else
+            copy = false;
+    }
+    batch.flush(window);
+    holdsScreen = copy;
+    shownSize = window.getSize();
+    if (!copy) {
+        window.display();
+        return;
+    }
+    const WindowArea whole{0, 0, static_cast<int>(shownSize.x), static_cast<int>(shownSize.y)};
+    showWindowAreas(sfml::nativeHandle(window), whole.height, &whole, 1);
+}
+
+} // namespace kv
