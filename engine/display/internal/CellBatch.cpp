@@ -70,7 +70,7 @@ std::uint32_t characterCode(char ch)
 bool hasNoQuad(std::uint32_t code) { return code == ' ' || code == '\t' || code == '\n' || code == '\r'; }
 
 /// How far beyond its cell, in pixels, a cell's glyph may be seen.
-float reachOf(float cellWidth, float cellHeight)
+float glyphReach(float cellWidth, float cellHeight)
 {
     return GLYPH_REACH * 2.0f * std::min(cellWidth, cellHeight) + GLYPH_PADDING;
 }
@@ -96,7 +96,7 @@ bool CellBatch::mayReach(const Corners &area, float x, float y, float cellWidth,
 {
     const float left = cellWidth * x;
     const float top = cellHeight * y;
-    const float reach = reachOf(cellWidth, cellHeight);
+    const float reach = glyphReach(cellWidth, cellHeight);
     // Written so that NaN positions and sizes count as out of reach.
     return left - reach < area.right && left + cellWidth + reach > area.left && top - reach < area.bottom
            && top + cellHeight + reach > area.top;
@@ -110,7 +110,7 @@ PixelRect CellBatch::seenCells(const sf::RenderTarget &target, float cellWidth, 
         const float endless = std::numeric_limits<float>::infinity();
         return PixelRect{-endless, -endless, endless, endless};
     }
-    const float reach = reachOf(cellWidth, cellHeight);
+    const float reach = glyphReach(cellWidth, cellHeight);
     return PixelRect{(visible.left - reach) / cellWidth - 1.0f, (visible.top - reach) / cellHeight - 1.0f,
                      (visible.right + reach) / cellWidth, (visible.bottom + reach) / cellHeight};
 }
