@@ -281,7 +281,7 @@ TEST(GameManagerTest, StartOpensTheLogAndStopDeletesEveryObjectAndFinishes)
 {
     kvtest::ScratchDir scratch;
     // Headless: core tests must not open windows beside the display tests.
-    unsetenv("DISPLAY");
+    kvtest::clearEnvironment("DISPLAY");
     GameManager &game = GameManager::instance();
     WorldManager &world = WorldManager::instance();
     int started = -1;
