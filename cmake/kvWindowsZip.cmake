@@ -27,4 +27,4 @@ add_custom_command(OUTPUT ${KV_WINDOWS_ZIP}
   DEPENDS kavrin run-files ${KV_RUN_FILES} ${PROJECT_SOURCE_DIR}/packaging/windows/README.txt
   COMMENT "Zipping the game for Windows"
   VERBATIM)
-add_custom_target(windows-zip DEPENDS ${KV_WINDOWS_ZIP})
+add_custom_target(windows-zip ALL DEPENDS ${KV_WINDOWS_ZIP})
