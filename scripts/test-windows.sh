@@ -18,7 +18,7 @@ cmake --build "$build" -j "$jobs" --target windows-zip
 . scripts/windows/wine-env.sh
 # One lasting Wine server makes each program start in a fraction of a second. Its
 # output goes nowhere: a server holding ctest's pipes would stall test discovery.
-wineserver -p < /dev/null > /dev/null 2>&1
+wineserver -p < /dev/null > /dev/null 2>&1 || true # one already running serves as well
 trap 'wineserver -k > /dev/null 2>&1 || true' EXIT
 cd "$build"
 status=0
