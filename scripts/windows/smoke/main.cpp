@@ -13,7 +13,7 @@ int main()
 {
     sf::RenderWindow window(sf::VideoMode(480, 160), "kv-smoke");
     window.setFramerateLimit(30);
-    const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
+    const char *renderer = reinterpret_cast<const char *>(glGetString(GL_RENDERER));
     const std::string gl = renderer ? renderer : "none";
 
     sf::Font font;
@@ -47,7 +47,10 @@ int main()
     }
 
     std::printf("kv-smoke: key=%s sound=%s gl=%s\n", key ? "K" : "none",
-                !started ? "not-started" : soundEnded ? "played" : "still-playing", gl.c_str());
+                !started     ? "not-started"
+                : soundEnded ? "played"
+                             : "still-playing",
+                gl.c_str());
     std::fflush(stdout);
     return key && started && soundEnded ? 3 : 1;
 }
