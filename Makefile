@@ -10,7 +10,7 @@ SFML3_BUILD ?= build-sfml3
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_SECONDS ?= 180
 
-.PHONY: play test test-sfml3 build game deps deb bench screenshots docs fuzz check-format clean
+.PHONY: play test test-windows windows-zip test-sfml3 build game deps deb bench screenshots docs fuzz check-format clean
 
 # The game needs a screen to open its window on: without one, say so before
 # building anything. (`make test` brings a virtual screen of its own.)
@@ -31,6 +31,18 @@ test: build
 deb: deps $(BUILD)/CMakeCache.txt
 	@scripts/install-deps.sh package
 	cmake --build $(BUILD) -j $(JOBS) --target deb
+
+# The engine, the game and the tests cross-built for Windows in build-windows/, the
+# tests run under Wine (scripts/test-windows.sh).
+test-windows:
+	JOBS=$(JOBS) scripts/test-windows.sh build-windows
+
+# The game for Windows players: build-windows/kavrin-<version>-windows.zip.
+windows-zip:
+	@scripts/install-deps.sh windows
+	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+	  -DSFML_DIR="$$(scripts/windows/build-deps.sh)/lib/cmake/SFML" -DCMAKE_BUILD_TYPE=Release
+	cmake --build build-windows -j $(JOBS) --target windows-zip
 
 test-sfml3: deps
 	JOBS=$(JOBS) scripts/test-sfml3.sh $(SFML3_BUILD)

@@ -78,6 +78,10 @@ target_include_directories(kv
     $<INSTALL_INTERFACE:${CMAKE_INSTALL_INCLUDEDIR}>
   PRIVATE ${KV_ENGINE_PRIVATE_DIRS})
 target_link_libraries(kv PUBLIC ${KV_SFML_LIBRARIES})
+if(KV_SYSTEM_BACKEND STREQUAL "win32")
+  # timeBeginPeriod, for sleeps finer than the 15.6 ms scheduler tick.
+  target_link_libraries(kv PRIVATE winmm)
+endif()
 if(KV_WINDOW_SYSTEM STREQUAL "x11")
   find_package(X11 REQUIRED)
   # The library SFML's contexts come from, so that GLX calls reach the same ones.

@@ -109,7 +109,7 @@ std::string stateLogFolder()
         fs::permissions(folder, fs::perms::owner_all, ignored);
     }
     if (error)
-        std::fprintf(stderr, "Error: Kavrin cannot make its log folder %s: %s\n", folder.c_str(),
+        std::fprintf(stderr, "Error: Kavrin cannot make its log folder %s: %s\n", folder.string().c_str(),
                      error.message().c_str());
     return folder.string();
 }

@@ -40,7 +40,8 @@ int LogManager::start()
 {
     // A second start without a stop would otherwise lose the open handle.
     closeFile();
-    file = std::fopen(filePath.c_str(), "a");
+    // Binary, so that each line ends in one newline on every system alike.
+    file = std::fopen(filePath.c_str(), "ab");
     if (!file) {
         std::fputs("Error opening log file, try again!\n", stderr);
         std::fflush(stderr);

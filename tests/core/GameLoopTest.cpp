@@ -254,6 +254,11 @@ TEST_F(FrameTest, ALoopThatIsAlreadyFinishedRunsNoFrame)
 
 void expectSignalEndsTheLoop(int signal)
 {
+#ifdef _WIN32
+    // Windows sends Ctrl+C and a closing console as console events, not signals.
+    (void)signal;
+    GTEST_SKIP() << "stop requests arrive on Windows as console events";
+#endif
     WorldManager &world = WorldManager::instance();
     (void)world.start();
     GameManager &game = GameManager::instance();
@@ -281,7 +286,7 @@ TEST(GameManagerTest, StartOpensTheLogAndStopDeletesEveryObjectAndFinishes)
 {
     kvtest::ScratchDir scratch;
     // Headless: core tests must not open windows beside the display tests.
-    unsetenv("DISPLAY");
+    kvtest::clearEnvironment("DISPLAY");
     GameManager &game = GameManager::instance();
     WorldManager &world = WorldManager::instance();
     int started = -1;

@@ -9,11 +9,13 @@
 #include "TestSupport.h"
 #include "WorldManager.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <string>
-#include <sys/stat.h>
+#ifndef _WIN32
 #include <unistd.h>
+#endif
 
 namespace {
 
@@ -80,7 +82,7 @@ TEST_F(LogTest, StopWithoutStartOnlyComplains)
 TEST_F(LogTest, AFileThatCannotBeOpenedLeavesLoggingUnavailable)
 {
     // Root may write anywhere, so the name is taken by a directory instead.
-    ASSERT_EQ(mkdir("kavrin.log", 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory("kavrin.log"));
     int started = 0;
     int logged = 0;
     const kvtest::Captured seen = kvtest::capture([&] {
@@ -134,6 +136,9 @@ TEST_F(LogTest, AutoFlushPutsEachMessageInTheFileAtOnce)
 
 TEST_F(LogTest, AFailedWriteIsReportedOnceOnStandardError)
 {
+#ifdef _WIN32
+    GTEST_SKIP() << "Windows has no device that is always full";
+#else
     ASSERT_EQ(0, symlink("/dev/full", (scratch.path() + "/kavrin.log").c_str()));
     const std::string REPORT = "Error: Unable to write log file kavrin.log: No space left on device\n";
     int started = -1;
@@ -156,6 +161,7 @@ TEST_F(LogTest, AFailedWriteIsReportedOnceOnStandardError)
         logger.stop();
     });
     EXPECT_EQ(REPORT, output.err) << "once for each time the log is opened";
+#endif
 }
 
 TEST_F(LogTest, ARestartAppendsToTheSameFile)

@@ -25,7 +25,7 @@ class RestartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unsetenv("DISPLAY");
+        kvtest::clearEnvironment("DISPLAY");
         settings.frameTimeMs = 1;
     }
     void TearDown() override

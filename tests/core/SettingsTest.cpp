@@ -11,11 +11,11 @@
 #include "ViewObject.h"
 #include "WorldManager.h"
 
+#include <filesystem>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <string>
-#include <sys/stat.h>
 
 namespace {
 
@@ -31,7 +31,7 @@ void expectBox(const kv::Box &box, kv::Vector corner, float width, float height)
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { unsetenv("DISPLAY"); }
+    void SetUp() override { kvtest::clearEnvironment("DISPLAY"); }
     void TearDown() override
     {
         kvtest::capture([] { GameManager::instance().stop(); });
@@ -82,7 +82,7 @@ TEST_F(SettingsTest, DefaultsAreThoseOfTheEnginesOwnGame)
 
 TEST_F(SettingsTest, TheLogGoesToItsFolderUnderItsName)
 {
-    ASSERT_EQ(mkdir((scratch.path() + "/logs").c_str(), 0755), 0);
+    ASSERT_TRUE(std::filesystem::create_directory(scratch.path() + "/logs"));
     Settings settings;
     settings.logFolder = scratch.path() + "/logs";
     settings.logFile = "breakout.log";

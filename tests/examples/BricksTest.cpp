@@ -47,7 +47,7 @@ class BricksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        unsetenv("DISPLAY"); // the world needs no window
+        kvtest::clearEnvironment("DISPLAY"); // the world needs no window
         ASSERT_EQ(startRound(), 0);
         int loaded = -1;
         kvtest::capture([&loaded] { loaded = loadBricks(); });

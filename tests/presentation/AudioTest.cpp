@@ -12,7 +12,6 @@
 #include <cstdint>
 #include <functional>
 #include <string>
-#include <sys/resource.h>
 #include <thread>
 #include <utility>
 #include <vector>
@@ -114,13 +113,6 @@ std::string withChunkSize(std::string wav, std::size_t offset, std::uint32_t siz
     std::string field;
     put32(field, size);
     return wav.replace(offset + 4, 4, field);
-}
-
-long peakMemoryKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 class AudioTest : public ::testing::Test {
@@ -438,11 +430,13 @@ TEST_F(AudioTest, ASoundClaimingFourGigabytesFailsAtOnceNamingTheFile)
     constexpr std::size_t DATA_AT = 36;
     scratch.write("huge.wav", withChunkSize(waveOf({{"fmt ", pcmFormat()}, {"data", ""}}), DATA_AT, 0xfffffff0U));
     ResourceManager &resources = ResourceManager::instance();
-    const long before = peakMemoryKb();
+    const long before = kvtest::peakMemoryKb();
+    if (before < 0)
+        GTEST_SKIP() << "the system does not tell a process its peak memory";
     int result = 0;
     kvtest::capture([&] { result = resources.loadSound("huge.wav", "huge"); });
     EXPECT_EQ(-1, result);
-    EXPECT_LT(peakMemoryKb() - before, 64 * 1024) << "kilobytes taken by the failed load";
+    EXPECT_LT(kvtest::peakMemoryKb() - before, 64 * 1024) << "kilobytes taken by the failed load";
     EXPECT_EQ("Unable to load from file (huge.wav: its data chunk claims more bytes than the file holds)\n", logged());
     EXPECT_EQ(0, resources.getSoundCount());
     ASSERT_EQ(0, resources.loadSound("beep.wav", "beep")) << "the slot is still there";

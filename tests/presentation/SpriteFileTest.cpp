@@ -8,8 +8,6 @@
 
 #include <gtest/gtest.h>
 
-#include <sys/resource.h>
-
 #include <fstream>
 #include <iterator>
 #include <string>
@@ -42,13 +40,6 @@ LoadResult load(const std::string &file, const std::string &label)
     loaded.output = kvtest::capture([&] { loaded.result = ResourceManager::instance().loadSprite(file, label); });
     EXPECT_EQ(loaded.output.err, logContent().substr(logged)) << "the log's lines of loading " << file;
     return loaded;
-}
-
-long peakMemoryKb()
-{
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 }
 
 class SpriteFileTest : public ::testing::Test {
@@ -245,7 +236,9 @@ TEST_F(SpriteFileTest, GiantHeadersAreRefusedWithoutTakingMemory)
         {"at the ceiling, with a file far too short", "1\n4096\n8192\n0\nred\n" + manyRows, TOO_SHORT},
         {"one byte short", "2\n1\n1\n0\nred\nx\n", TOO_SHORT},
     };
-    const long before = peakMemoryKb();
+    const long before = kvtest::peakMemoryKb();
+    if (before < 0)
+        GTEST_SKIP() << "the system does not tell a process its peak memory";
     for (const auto &[name, content, message] : cases) {
         SCOPED_TRACE(name);
         scratch.write("giant.txt", content);
@@ -255,7 +248,7 @@ TEST_F(SpriteFileTest, GiantHeadersAreRefusedWithoutTakingMemory)
         EXPECT_EQ(message, loaded.output.err);
         EXPECT_EQ(0, ResourceManager::instance().getSpriteCount());
     }
-    EXPECT_LT(peakMemoryKb() - before, 16 * 1024) << "kilobytes taken while loading";
+    EXPECT_LT(kvtest::peakMemoryKb() - before, 16 * 1024) << "kilobytes taken while loading";
 
     scratch.write("slow.txt", "1\n1\n1\n99999999999\nred\nx\n");
     EXPECT_EQ(0, load("slow.txt", "slow").result) << "a slowdown beyond int is still not below 0";
@@ -276,9 +269,11 @@ TEST_F(SpriteFileTest, ManySmallFramesTakeMemoryOfTheFileSize)
     scratch.write("many.txt", content);
     content = std::string();
 
-    const long before = peakMemoryKb();
+    const long before = kvtest::peakMemoryKb();
+    if (before < 0)
+        GTEST_SKIP() << "the system does not tell a process its peak memory";
     ASSERT_EQ(0, load("many.txt", "many").result);
-    const long taken = peakMemoryKb() - before;
+    const long taken = kvtest::peakMemoryKb() - before;
     EXPECT_LT(taken, 3 * 8 * 1024) << "kilobytes taken for an 8 MB file";
 
     const kv::Sprite *sprite = ResourceManager::instance().getSprite("many");

@@ -21,8 +21,8 @@ GameHarness::GameHarness()
     scratch.linkRunFiles();
     // Game tests run without a window, whatever display the shell offers,
     // and without a sound card.
-    unsetenv("DISPLAY");
-    setenv("ALSOFT_DRIVERS", "null", 0);
+    kvtest::clearEnvironment("DISPLAY");
+    kvtest::setEnvironment("ALSOFT_DRIVERS", "null", false);
     if (startUp() != 0)
         ADD_FAILURE() << "the game did not start";
 }

@@ -12,9 +12,43 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#include <unistd.h>
+#ifndef _WIN32
+#include <sys/resource.h>
+#endif
 
 namespace kvtest {
+
+void setEnvironment(const char *name, const char *value, bool replace)
+{
+    if (!replace && std::getenv(name))
+        return;
+#ifdef _WIN32
+    _putenv_s(name, value);
+#else
+    setenv(name, value, 1);
+#endif
+}
+
+long peakMemoryKb()
+{
+#ifdef _WIN32
+    return -1;
+#else
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+#endif
+}
+
+void clearEnvironment(const char *name)
+{
+#ifdef _WIN32
+    // An empty value removes the variable on Windows.
+    _putenv_s(name, "");
+#else
+    unsetenv(name);
+#endif
+}
 
 ScratchDir::ScratchDir() : dir("kv-test")
 {

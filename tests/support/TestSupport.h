@@ -11,6 +11,17 @@
 
 namespace kvtest {
 
+/// Sets an environment variable for this process; an existing value stays
+/// unless replace is true.
+void setEnvironment(const char *name, const char *value, bool replace = true);
+
+/// Removes an environment variable from this process.
+void clearEnvironment(const char *name);
+
+/// The most memory this process has held at once, in kilobytes; -1 where
+/// the system does not say (Windows).
+[[nodiscard]] long peakMemoryKb();
+
 /// A fresh temporary directory made the working directory for the life of
 /// the object; the old working directory comes back and the directory goes.
 class ScratchDir {

@@ -8,13 +8,13 @@ namespace kvrun {
 /// The build's run directory: the program and its run-time files.
 std::string runDir();
 
-/// A fresh directory under /tmp, made the working directory for the life of
+/// A fresh directory in the system's temporary folder, made the working directory for the life of
 /// the object, where the game finds its run files as the program does. The
 /// old working directory comes back, and the directory goes with everything
 /// in it, when the object does.
 class RunFilesDir {
 public:
-    /// Makes /tmp/<prefix>-XXXXXX and enters it; ready() says whether both worked.
+    /// Makes <temp>/<prefix>-XXXXXX and enters it; ready() says whether both worked.
     explicit RunFilesDir(const std::string &prefix);
     ~RunFilesDir();
     RunFilesDir(const RunFilesDir &) = delete;

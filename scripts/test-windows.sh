@@ -1,0 +1,29 @@
+#!/usr/bin/env bash
+# Cross-builds the engine, the game, its zip and the tests for 64-bit Windows in
+# build-windows/ (or $1), and runs the tests under Wine on the test display with a
+# silent audio device. Tests that need X11 or POSIX are not built for Windows; CTest
+# lists them as skipped, each with its reason.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+build="${1:-build-windows}"
+jobs="${JOBS:-2}"
+
+scripts/install-deps.sh windows
+prefix="$(scripts/windows/build-deps.sh)"
+cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
+  -DSFML_DIR="$prefix/lib/cmake/SFML" -DCMAKE_BUILD_TYPE=Release
+cmake --build "$build" -j "$jobs"
+cmake --build "$build" -j "$jobs" --target windows-zip
+
+. scripts/windows/wine-env.sh
+# One lasting Wine server makes each program start in a fraction of a second. Its
+# output goes nowhere: a server holding ctest's pipes would stall test discovery.
+wineserver -p < /dev/null > /dev/null 2>&1 || true # one already running serves as well
+trap 'wineserver -k > /dev/null 2>&1 || true' EXIT
+cd "$build"
+status=0
+ALSOFT_DRIVERS=null ../scripts/with-display.sh ctest -j1 --timeout 300 --output-on-failure || status=$?
+echo "test-windows: $(ctest -N -LE skipped | grep -c 'Test *#') tests ran under Wine;" \
+  "$(ctest -N -L skipped | grep -c 'Test *#') were skipped as X11/Linux-only:"
+ctest -N -L skipped | grep 'Test *#' | sed 's/^ */  /'
+exit "$status"
