@@ -104,6 +104,9 @@ void DisplayManager::useSettings(const Settings &next)
     if (regrid) {
         flush();
         batch = std::make_unique<CellBatch>(*font, Grid::of(settings));
+        batch->setDrawEveryBackground(fullRedraw);
+        if (windowHandedOut)
+            batch->noteForeignDrawing();
         cache->pictureLost();
     }
     if (window && reopen) {

@@ -44,21 +44,27 @@ public:
     /// The folder relative file names are read from; empty for the working directory.
     [[nodiscard]] const std::string &getFolder() const;
 
-    /// Reads a sprite file and stores the sprite under label: 0, or -1.
+    /// Reads a sprite file and stores the sprite under label: 0, or -1. A
+    /// relative file name is read from the resource folder. The file holds the
+    /// frame count, width, height, slowdown and colour name (black, red,
+    /// green, yellow, blue, magenta, cyan or white) on its first five lines,
+    /// then every frame's rows back to back, and ends after the last row; a
+    /// space is drawn as an opaque black cell (see the main page).
     [[nodiscard]] int loadSprite(const std::string &file, const std::string &label);
     /// The first sprite loaded under label, or null.
     [[nodiscard]] Sprite *getSprite(const std::string &label) const;
     /// Sprites loaded.
     int getSpriteCount() const;
 
-    /// Loads a sound effect under label: 0, or -1 (with a line in the log).
+    /// Loads a sound effect under label, a relative name from the resource folder: 0, or -1 (with a line in the log).
     [[nodiscard]] int loadSound(const std::string &file, const std::string &label);
     /// The first sound loaded under label, or null.
     [[nodiscard]] Sound *getSound(const std::string &label);
     /// Sound effects loaded.
     int getSoundCount() const;
 
-    /// Opens a piece of music under a non-empty label: 0, or -1 (with a line in the log).
+    /// Opens a piece of music under a non-empty label, a relative name from the
+    /// resource folder: 0, or -1 (with a line in the log).
     [[nodiscard]] int loadMusic(const std::string &file, const std::string &label);
     /// The first music loaded under label, or null.
     [[nodiscard]] Music *getMusic(const std::string &label);

@@ -69,3 +69,15 @@ for example in "spark 20 spark: ran 20 frames" "catch 200 catch: caught 0, misse
     grep -qF "$expected" "$dir/kavrin.log" || { cat "$dir/kavrin.log" >&2; fail "$name: no '$expected' in its log"; }
     echo "$name: $expected"
 done
+
+# bricks: a landscape game with its own title, font, log and asset folder, run
+# from a directory that holds none of its files, for two rounds (a restart).
+elsewhere="$scratch/elsewhere"
+mkdir -p "$elsewhere"
+(cd "$elsewhere" && "$scratch/examples/bricks/bricks" 40 2) || fail "bricks exited with $?"
+for round in 1 2; do
+    grep -q "^bricks: round $round: .* in 40 steps$" "$elsewhere/bricks.log" \
+        || { cat "$elsewhere/bricks.log" >&2; fail "bricks: round $round missing from its log"; }
+done
+[ ! -e "$elsewhere/kavrin.log" ] || fail "bricks wrote kavrin.log"
+echo "bricks: two rounds from $elsewhere"

@@ -1,0 +1,68 @@
+// Bricks, a Breakout on kv: see Bricks.h for how to play. It reads its sprites
+// and font from its asset folder, wherever it is run from, and appends to
+// bricks.log in the working directory. Run: ./bricks [frames] [rounds]: each
+// round ends after frames steps (never, for 0: it ends when the bricks or the
+// balls are gone), and a new round starts the engine afresh until rounds
+// (default 3) have been played or the player quits.
+#include "Bricks.h"
+
+#include <kv/GameManager.h>
+#include <kv/LogManager.h>
+
+#include <cstdio>
+#include <cstdlib>
+
+#ifndef BRICKS_ASSETS
+#define BRICKS_ASSETS "assets"
+#endif
+
+namespace {
+
+// Starts the engine for a round: 0, or -1 with a message when nobody could play.
+int startRound(const kv::Settings &settings, bool firstRound)
+{
+    kv::GameManager &game = kv::GameManager::instance();
+    if (game.start(settings) != 0)
+        return -1;
+    // The start succeeds without a window or a font; a game nobody sees ends.
+    if (!game.hasWindow() || !game.hasFont()) {
+        std::fprintf(stderr, "bricks: %s\n",
+                     game.hasWindow() ? "no font (bricks-font.ttf in " BRICKS_ASSETS ")"
+                                      : "no window (is DISPLAY set?)");
+        return -1;
+    }
+    // Sprites stay loaded from one round to the next.
+    if (firstRound && loadBricks() != 0) {
+        std::fprintf(stderr, "bricks: sprites missing in %s\n", BRICKS_ASSETS);
+        return -1;
+    }
+    return 0;
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    const int frames = argc > 1 ? std::atoi(argv[1]) : 0;
+    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
+    const kv::Settings settings = bricksSettings(BRICKS_ASSETS);
+    kv::GameManager &game = kv::GameManager::instance();
+    for (int number = 1; number <= rounds; ++number) {
+        if (startRound(settings, number == 1) != 0) {
+            game.stop();
+            return 1;
+        }
+        const Referee *referee = populateBricks(frames);
+        game.run();
+        const Round round = referee->result();
+        kv::LogManager::instance().log("bricks: round %d: %d bricks hit, %d left, %d balls left in %d steps%s\n",
+                                       number, round.bricksHit, round.bricksLeft, round.ballsLeft, round.steps,
+                                       round.quit ? ", quit" : "");
+        kv::LogManager::instance().log("bricks: frames %d ms, work %d ms, %d overran\n", game.getLastFrameMs(),
+                                       game.getLastWorkMs(), game.getOverrunCount());
+        game.stop(); // every object goes; the window stays for the next round
+        if (round.quit)
+            break;
+    }
+    return 0;
+}
