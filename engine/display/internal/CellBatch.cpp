@@ -253,7 +253,7 @@ void CellBatch::prepareArea(const sf::RenderTarget &target, const PixelRect &are
     vertices.clear();
     batches.clear();
     for (const Cell &cell : queued)
-        if (mayReach(area, cell.x, cell.y, grid::cellWidth(cell.scale), grid::cellHeight(cell.scale)))
+        if (mayReach(area, cell.x, cell.y, grid.cellWidth(cell.scale), grid.cellHeight(cell.scale)))
             buildQuads(cell);
 }
 
