@@ -7,4 +7,29 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPT
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
-exec "$here/with-display.sh" ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"
+jobs="$(nproc 2>/dev/null || echo 2)"
+
+# The tests whose output in the last run holds the line a crash of LeakSanitizer
+# itself ends with (never a leak report, which reads "detected memory leaks").
+tests_where_leak_checker_crashed() {
+  awk '/^[0-9]+\/[0-9]+ Testing: / { sub(/^[^:]*: /, ""); name = $0 }
+       /LeakSanitizer has encountered a fatal error/ { print name }' Testing/Temporary/LastTest.log | sort -u
+}
+
+failed_tests() { cut -d: -f2- Testing/Temporary/LastTestsFailed.log | sort -u; }
+
+status=0
+"$here/with-display.sh" ctest --output-on-failure -j "$jobs" || status=$?
+[ "$status" -ne 0 ] || exit 0
+
+# At exit, LeakSanitizer stops every thread from a tracer thread of its own to
+# look for leaks; now and then (seen after tests with a window open) that tracer
+# dies of a segmentation fault once the test has passed. That is the tool
+# failing, not a finding: when it is the only reason any test failed, those
+# tests run once more, and must pass then.
+crashed="$(tests_where_leak_checker_crashed)"
+if [ -z "$crashed" ] || [ "$(failed_tests)" != "$crashed" ]; then
+  exit "$status"
+fi
+echo "run-tests: LeakSanitizer crashed itself (not a leak) in: $(echo $crashed); running them again"
+exec "$here/with-display.sh" ctest --output-on-failure --rerun-failed

@@ -15,14 +15,11 @@ cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.
 cmake --build "$build" -j "$jobs"
 cmake --build "$build" -j "$jobs" --target windows-zip
 
-. scripts/windows/wine-env.sh
-# One lasting Wine server makes each program start in a fraction of a second. Its
-# output goes nowhere: a server holding ctest's pipes would stall test discovery.
-wineserver -p < /dev/null > /dev/null 2>&1 || true # one already running serves as well
-trap 'wineserver -k > /dev/null 2>&1 || true' EXIT
+scripts="$(pwd)/scripts"
 cd "$build"
 status=0
-ALSOFT_DRIVERS=null ../scripts/with-display.sh ctest -j1 --timeout 300 --output-on-failure || status=$?
+ALSOFT_DRIVERS=null "$scripts/with-display.sh" "$scripts/windows/ctest-wine.sh" -j1 --timeout 300 --output-on-failure ||
+  status=$?
 echo "test-windows: $(ctest -N -LE skipped | grep -c 'Test *#') tests ran under Wine;" \
   "$(ctest -N -L skipped | grep -c 'Test *#') were skipped as X11/Linux-only:"
 ctest -N -L skipped | grep 'Test *#' | sed 's/^ */  /'

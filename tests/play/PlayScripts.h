@@ -7,15 +7,48 @@
 // a fresh process: the hero's hurt countdown and the C library's generator are
 // process-wide. Every stage lets go of its keys by its end.
 //
+// Level 3's bats come from the C library's generator, so the stages from level
+// 3 on are kept for each generator the game is played with: glibc's and the
+// Windows C library's (which the kv-windows-rand library brings to Linux).
+//
 // Found by kv-solve through the game's own frames (see tools/solve_levels.cpp):
 //   kv-solve --plan win --stage 1 --goals level,level,level,level --tries 3 --simplify 60
 //   kv-solve --plan losses --stage 1 --goals mole,level,arrow,level,fall --tries 3 --simplify 60
+//   LD_PRELOAD=libkv-windows-rand.so kv-solve --plan win --stage 3 --goals level,level --tries 3 --simplify 60
+//   LD_PRELOAD=libkv-windows-rand.so kv-solve --plan losses --stage 5 --goals fall --tries 3 --simplify 60
 
 #include "InputScript.h"
 
+#include <cstdlib>
 #include <vector>
 
 namespace kvplay {
+
+/// The C library generators that level 3's stages were found for.
+enum class Generator { Glibc, Windows, Unknown };
+
+/// This process's generator, told apart by its first draw. It is left as if
+/// never seeded: seeding with 1 gives that same sequence.
+inline Generator cLibraryGenerator()
+{
+    std::srand(1);
+    const int first = std::rand();
+    std::srand(1);
+    switch (first) {
+    case 1804289383: return Generator::Glibc;
+    case 41: return Generator::Windows;
+    default: return Generator::Unknown;
+    }
+}
+
+/// A plan's stages: those every generator shares, then this generator's own.
+inline std::vector<Stage> withOwnStages(std::vector<Stage> shared, const std::vector<Stage> &glibc,
+                                        const std::vector<Stage> &windows)
+{
+    const std::vector<Stage> &own = cLibraryGenerator() == Generator::Windows ? windows : glibc;
+    shared.insert(shared.end(), own.begin(), own.end());
+    return shared;
+}
 
 namespace keys {
 constexpr kv::KeyCode Space = kv::KeyCode::Space;
@@ -33,7 +66,7 @@ inline const Stage START = {{{1, keys::P, keys::Down}, {2, keys::P, keys::Up}}, 
 // checkpoint (the fourth touch wins).
 inline const std::vector<Stage> WIN = [] {
     using namespace keys;
-    return std::vector<Stage>{
+    std::vector<Stage> levelsOneAndTwo{
         // Level 1: up the ledges (30, 55), (50, 35), (15, 25) to the checkpoint at (10, 10).
         {{
              {1, A, Down},
@@ -76,6 +109,8 @@ inline const std::vector<Stage> WIN = [] {
              {420, D, Up},
          },
          421},
+    };
+    std::vector<Stage> glibc{
         // Level 3: no ledges; three bats' knocks lift the hero to the checkpoint at (30, 10).
         {{
              {23, Space, Down},
@@ -103,13 +138,31 @@ inline const std::vector<Stage> WIN = [] {
          },
          396},
     };
+    std::vector<Stage> windows{
+        // Level 3, by other bats' knocks.
+        {{
+             {17, Space, Down}, {17, A, Down}, {29, D, Down}, {29, Space, Up},
+             {36, D, Up}, {40, A, Up}, {60, A, Down}, {60, Space, Down},
+             {75, A, Up}, {105, Space, Up}, {105, A, Down}, {125, A, Up},
+         },
+         161},
+        // Level 4, from where that level 3 leaves the hero.
+        {{
+             {1, A, Down}, {102, Space, Down}, {102, D, Down}, {102, D, Up},
+             {136, Space, Up}, {142, D, Down}, {158, Space, Down}, {203, Space, Up},
+             {238, D, Up}, {240, Space, Down}, {274, Space, Up}, {295, Space, Down},
+             {340, Space, Up}, {351, A, Up}, {352, D, Down}, {355, D, Up},
+         },
+         361},
+    };
+    return withOwnStages(levelsOneAndTwo, glibc, windows);
 }();
 
 // Every life lost a different way. Stages that lose a life end in the step in
 // which the life goes; the others in the step that touches the checkpoint.
 inline const std::vector<Stage> LOSSES = [] {
     using namespace keys;
-    return std::vector<Stage>{
+    std::vector<Stage> levelsOneAndTwo{
         // Level 1: onto the end of the ledge (70, 65), into the mole pacing it.
         {{
              {1, D, Down},
@@ -170,6 +223,8 @@ inline const std::vector<Stage> LOSSES = [] {
              {345, Space, Up},
          },
          360},
+    };
+    std::vector<Stage> glibc{
         // Level 3: knocked up by two bats, over the right wall (its top at y = 4)
         // and out of the world's right side.
         {{
@@ -180,6 +235,15 @@ inline const std::vector<Stage> LOSSES = [] {
          },
          189},
     };
+    std::vector<Stage> windows{
+        // Level 3: over the right wall by other bats' knocks, and out of the world.
+        {{
+             {40, D, Down}, {57, Space, Down}, {59, D, Up}, {147, Space, Up},
+             {147, D, Down}, {157, A, Down}, {187, A, Up}, {286, D, Up},
+         },
+         286},
+    };
+    return withOwnStages(levelsOneAndTwo, glibc, windows);
 }();
 
 } // namespace kvplay

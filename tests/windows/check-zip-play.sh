@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Unpacks the Windows zip into a scratch folder and plays it under Wine as a player
-# would: the window opens on the start screen, and Q there quits with status 0,
-# leaving a log that ends with the shut-down line. (The program's stdout is a file
-# here, which Windows buffers to the end, so the window is what shows it started.)
+# would: the window opens on the start screen, P there starts level 1, and Q quits
+# with status 0, leaving a log that ends with the shut-down line. (The program's
+# stdout is a file here, which is written out at the end, so what the game printed
+# is read once it has ended.)
 #
 #   check-zip-play.sh <zip> [screenshot.png]
 #
@@ -57,7 +58,10 @@ press() {
 
 wait_for_window || fail "the game's window never showed"
 sleep 3
+press p
+sleep 3
 [ -z "$shot" ] || import -window root "$shot" || echo "check-zip-play: no screenshot" >&2
+kill -0 "$game_pid" 2>/dev/null || fail "the game ended on P"
 press q
 for _ in $(seq 1 300); do
   kill -0 "$game_pid" 2>/dev/null || break
@@ -69,4 +73,5 @@ game_pid=""
 [ "$status" -eq 0 ] || fail "kavrin.exe ended with status $status"
 tail -1 "$folder/kavrin.log" | grep -q "LogManager shutting down." || fail "the log has no shut-down line"
 grep -q GameStarted "$scratch/out.txt" || fail "the start screen never showed"
-echo "check-zip-play: start screen, Q: exit 0 and the log closed"
+grep -q "GameStarted.*PRESSED" "$scratch/out.txt" || fail "P on the start screen did not start the game"
+echo "check-zip-play: start screen, P, Q: exit 0 and the log closed"
