@@ -141,17 +141,38 @@ inline const std::vector<Stage> WIN = [] {
     std::vector<Stage> windows{
         // Level 3, by other bats' knocks.
         {{
-             {17, Space, Down}, {17, A, Down}, {29, D, Down}, {29, Space, Up},
-             {36, D, Up}, {40, A, Up}, {60, A, Down}, {60, Space, Down},
-             {75, A, Up}, {105, Space, Up}, {105, A, Down}, {125, A, Up},
+             {17, Space, Down},
+             {17, A, Down},
+             {29, D, Down},
+             {29, Space, Up},
+             {36, D, Up},
+             {40, A, Up},
+             {60, A, Down},
+             {60, Space, Down},
+             {75, A, Up},
+             {105, Space, Up},
+             {105, A, Down},
+             {125, A, Up},
          },
          161},
         // Level 4, from where that level 3 leaves the hero.
         {{
-             {1, A, Down}, {102, Space, Down}, {102, D, Down}, {102, D, Up},
-             {136, Space, Up}, {142, D, Down}, {158, Space, Down}, {203, Space, Up},
-             {238, D, Up}, {240, Space, Down}, {274, Space, Up}, {295, Space, Down},
-             {340, Space, Up}, {351, A, Up}, {352, D, Down}, {355, D, Up},
+             {1, A, Down},
+             {102, Space, Down},
+             {102, D, Down},
+             {102, D, Up},
+             {136, Space, Up},
+             {142, D, Down},
+             {158, Space, Down},
+             {203, Space, Up},
+             {238, D, Up},
+             {240, Space, Down},
+             {274, Space, Up},
+             {295, Space, Down},
+             {340, Space, Up},
+             {351, A, Up},
+             {352, D, Down},
+             {355, D, Up},
          },
          361},
     };
@@ -238,8 +259,14 @@ inline const std::vector<Stage> LOSSES = [] {
     std::vector<Stage> windows{
         // Level 3: over the right wall by other bats' knocks, and out of the world.
         {{
-             {40, D, Down}, {57, Space, Down}, {59, D, Up}, {147, Space, Up},
-             {147, D, Down}, {157, A, Down}, {187, A, Up}, {286, D, Up},
+             {40, D, Down},
+             {57, Space, Down},
+             {59, D, Up},
+             {147, Space, Up},
+             {147, D, Down},
+             {157, A, Down},
+             {187, A, Up},
+             {286, D, Up},
          },
          286},
     };

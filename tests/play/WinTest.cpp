@@ -106,7 +106,8 @@ protected:
 
 TEST_F(Win, FromTheStartScreenThroughFourLevelsToTheWinScreen)
 {
-    ASSERT_NE(cLibraryGenerator(), Generator::Unknown) << "level 3's keys are known for glibc's and Windows' generators";
+    ASSERT_NE(cLibraryGenerator(), Generator::Unknown)
+        << "level 3's keys are known for glibc's and Windows' generators";
     ASSERT_EQ(WIN.size(), 4u);
     game.populate();
     ASSERT_NE(firstOfType("GameStart"), nullptr);
