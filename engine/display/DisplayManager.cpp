@@ -13,6 +13,8 @@
 #include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 
 namespace kv {
@@ -31,6 +33,15 @@ int wholeCellsIn(unsigned pixels, float cellSize)
         return 0;
     const double cells = std::floor(static_cast<double>(pixels) / cellSize + FIT_TOLERANCE);
     return cells < INT_MAX ? static_cast<int>(cells) : INT_MAX;
+}
+
+// Windows always has a window system, so "no window" cannot be had there by
+// leaving one out: KV_HEADLESS (set, and not "0") keeps any game off the window
+// system wherever it runs, as if there were none. For tools and tests.
+bool headlessAsked()
+{
+    const char *value = std::getenv("KV_HEADLESS");
+    return value && *value && std::strcmp(value, "0") != 0;
 }
 
 bool sameGrid(const Settings &a, const Settings &b)
@@ -65,7 +76,7 @@ int DisplayManager::start()
     if (window)
         return 0;
     // Without a display SFML 2.5 aborts the process inside window creation.
-    if (windowSystemAvailable())
+    if (!headlessAsked() && windowSystemAvailable())
         openWindow();
     if (!window || !window->isOpen()) {
         window.reset();

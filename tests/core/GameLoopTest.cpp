@@ -286,7 +286,7 @@ TEST(GameManagerTest, StartOpensTheLogAndStopDeletesEveryObjectAndFinishes)
 {
     kvtest::ScratchDir scratch;
     // Headless: core tests must not open windows beside the display tests.
-    kvtest::clearEnvironment("DISPLAY");
+    kvtest::runWithoutWindow();
     GameManager &game = GameManager::instance();
     WorldManager &world = WorldManager::instance();
     int started = -1;

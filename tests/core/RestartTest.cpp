@@ -25,7 +25,7 @@ class RestartTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        kvtest::clearEnvironment("DISPLAY");
+        kvtest::runWithoutWindow();
         settings.frameTimeMs = 1;
     }
     void TearDown() override

@@ -31,7 +31,7 @@ void expectBox(const kv::Box &box, kv::Vector corner, float width, float height)
 
 class SettingsTest : public ::testing::Test {
 protected:
-    void SetUp() override { kvtest::clearEnvironment("DISPLAY"); }
+    void SetUp() override { kvtest::runWithoutWindow(); }
     void TearDown() override
     {
         kvtest::capture([] { GameManager::instance().stop(); });
@@ -114,7 +114,7 @@ TEST_F(SettingsTest, RelativeResourceNamesAreReadFromTheResourceFolder)
     EXPECT_NE(resources.getSprite("wall"), nullptr);
     EXPECT_NE(resources.getSprite("here"), nullptr);
     EXPECT_EQ(resources.getSprite("lost"), nullptr);
-    EXPECT_NE(seen.err.find(kvtest::runDir() + "/here.txt"), std::string::npos)
+    EXPECT_NE(seen.err.find((std::filesystem::path(kvtest::runDir()) / "here.txt").string()), std::string::npos)
         << "the failure names where the file was looked for: " << seen.err;
     resources.stop();
 }

@@ -47,7 +47,7 @@ class BricksTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        kvtest::clearEnvironment("DISPLAY"); // the world needs no window
+        kvtest::runWithoutWindow(); // the world needs no window
         ASSERT_EQ(startRound(), 0);
         int loaded = -1;
         kvtest::capture([&loaded] { loaded = loadBricks(); });

@@ -43,7 +43,7 @@ class CatchTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        kvtest::clearEnvironment("DISPLAY"); // the world's places need no window
+        kvtest::runWithoutWindow(); // the world's places need no window
         for (const char *sprite : {"drop.txt", "paddle.txt"})
             scratch.write(sprite, exampleFile(sprite));
         kvtest::capture([this] { started = kv::GameManager::instance().start(); });

@@ -107,12 +107,25 @@ TEST(DisplayManagerWithoutWindow, WindowSizeForEachDesktop)
 
 TEST(DisplayManagerWithoutWindow, NoDisplayIsReportedWithoutAborting)
 {
-    for (const char *value : {":12345", static_cast<const char *>(nullptr)}) {
-        SCOPED_TRACE(value ? "DISPLAY=:12345" : "DISPLAY unset");
-        if (value)
-            setenv("DISPLAY", value, 1);
+    const std::string testDisplay = std::getenv("DISPLAY") ? std::getenv("DISPLAY") : "";
+    struct Case {
+        const char *name;
+        const char *display;
+        const char *headless;
+    };
+    const Case cases[] = {
+        {"DISPLAY=:12345", ":12345", nullptr},
+        {"DISPLAY unset", nullptr, nullptr},
+        {"KV_HEADLESS=1 on the test display", testDisplay.c_str(), "1"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        if (c.display)
+            setenv("DISPLAY", c.display, 1);
         else
             unsetenv("DISPLAY");
+        if (c.headless)
+            setenv("KV_HEADLESS", c.headless, 1);
         int result = 0;
         const kvtest::Captured output = kvtest::capture([&result] { result = DisplayManager::instance().start(); });
         EXPECT_EQ(-1, result);

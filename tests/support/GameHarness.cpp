@@ -21,7 +21,7 @@ GameHarness::GameHarness()
     scratch.linkRunFiles();
     // Game tests run without a window, whatever display the shell offers,
     // and without a sound card.
-    kvtest::clearEnvironment("DISPLAY");
+    kvtest::runWithoutWindow();
     kvtest::setEnvironment("ALSOFT_DRIVERS", "null", false);
     if (startUp() != 0)
         ADD_FAILURE() << "the game did not start";

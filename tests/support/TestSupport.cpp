@@ -50,6 +50,12 @@ void clearEnvironment(const char *name)
 #endif
 }
 
+void runWithoutWindow()
+{
+    clearEnvironment("DISPLAY");
+    setEnvironment("KV_HEADLESS", "1");
+}
+
 ScratchDir::ScratchDir() : dir("kv-test")
 {
     if (!dir.ready())

@@ -18,6 +18,10 @@ void setEnvironment(const char *name, const char *value, bool replace = true);
 /// Removes an environment variable from this process.
 void clearEnvironment(const char *name);
 
+/// Keeps the games this process starts off the window system, on any system:
+/// no display for X11, and KV_HEADLESS for Windows, which always has one.
+void runWithoutWindow();
+
 /// The most memory this process has held at once, in kilobytes; -1 where
 /// the system does not say (Windows).
 [[nodiscard]] long peakMemoryKb();
