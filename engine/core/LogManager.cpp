@@ -47,9 +47,6 @@ int LogManager::start()
         std::fflush(stderr);
         return -1;
     }
-    // Fully buffered on every C library alike (some write each line through):
-    // lines reach the disk at a flush, or at every line with auto flush.
-    std::setvbuf(file, nullptr, _IOFBF, BUFSIZ);
     writeFailureReported = false;
     (void)Manager::start(); // only marks the manager started
     log("LogManager started.\n");

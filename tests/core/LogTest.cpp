@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #ifndef _WIN32
 #include <unistd.h>
@@ -28,6 +29,22 @@ const std::string NOT_OPEN = "Log file is not open!\n";
 class LogTest : public ::testing::Test {
 protected:
     std::string logText() const { return scratch.read("kavrin.log"); }
+
+    /// Whether this C library keeps a short line printed to a file in the
+    /// stream until a flush, as glibc does (MinGW's printf under Wine writes
+    /// it through once the stream has been flushed).
+    bool streamsKeepShortLines() const
+    {
+        std::FILE *file = std::fopen("probe.txt", "ab");
+        if (!file)
+            return true;
+        std::fprintf(file, "%s", "first\n");
+        std::fflush(file);
+        std::fprintf(file, "%s", "second\n");
+        const bool kept = scratch.read("probe.txt") == "first\n";
+        std::fclose(file);
+        return kept;
+    }
 
     kvtest::ScratchDir scratch;
     LogManager &logger = LogManager::instance();
@@ -124,7 +141,9 @@ TEST_F(LogTest, AutoFlushPutsEachMessageInTheFileAtOnce)
     EXPECT_EQ(logText(), STARTED);
     logger.log("buffered\n");
     // Without auto flush the stream keeps short lines in its buffer.
-    EXPECT_EQ(logText(), STARTED);
+    if (streamsKeepShortLines()) {
+        EXPECT_EQ(logText(), STARTED);
+    }
 
     logger.setAutoFlush(true);
     logger.log("flushed\n");
