@@ -18,9 +18,15 @@ cmake --build "$build" -j "$jobs" --target windows-zip
 scripts="$(pwd)/scripts"
 cd "$build"
 status=0
-ALSOFT_DRIVERS=null "$scripts/with-display.sh" "$scripts/windows/ctest-wine.sh" -j1 --timeout 300 --output-on-failure ||
-  status=$?
-echo "test-windows: $(ctest -N -LE skipped | grep -c 'Test *#') tests ran under Wine;" \
-  "$(ctest -N -L skipped | grep -c 'Test *#') were skipped as X11/Linux-only:"
+ALSOFT_DRIVERS=null "$scripts/with-display.sh" "$scripts/windows/ctest-wine.sh" -j1 --timeout 300 --output-on-failure \
+  2>&1 | tee windows-tests.log || status=$?
+
+# Tests that ran but skipped themselves on Windows, each with the reason it gave.
+skipped_inside="$(awk '/^[0-9]+\/[0-9]+ Testing: / { sub(/^[^:]*: /, ""); name = $0 }
+  /: Skipped$/ { getline reason; print "  " name ": " reason }' Testing/Temporary/LastTest.log)"
+echo "test-windows: $(ctest -N -LE skipped | grep -c 'Test *#') tests ran under Wine," \
+  "$(printf '%s' "$skipped_inside" | grep -c . || true) of them skipping themselves there:"
+[ -z "$skipped_inside" ] || printf '%s\n' "$skipped_inside"
+echo "test-windows: $(ctest -N -L skipped | grep -c 'Test *#') were skipped as X11/Linux-only:"
 ctest -N -L skipped | grep 'Test *#' | sed 's/^ */  /'
 exit "$status"

@@ -12,9 +12,6 @@
 #include <fstream>
 #include <iostream>
 #include <sstream>
-#ifndef _WIN32
-#include <sys/resource.h>
-#endif
 
 namespace kvtest {
 
@@ -26,17 +23,6 @@ void setEnvironment(const char *name, const char *value, bool replace)
     _putenv_s(name, value);
 #else
     setenv(name, value, 1);
-#endif
-}
-
-long peakMemoryKb()
-{
-#ifdef _WIN32
-    return -1;
-#else
-    rusage usage{};
-    getrusage(RUSAGE_SELF, &usage);
-    return usage.ru_maxrss;
 #endif
 }
 

@@ -22,8 +22,8 @@ void clearEnvironment(const char *name);
 /// no display for X11, and KV_HEADLESS for Windows, which always has one.
 void runWithoutWindow();
 
-/// The most memory this process has held at once, in kilobytes; -1 where
-/// the system does not say (Windows).
+/// The most memory this process has held at once, in kilobytes (on Windows
+/// its peak working set); -1 where the system does not say.
 [[nodiscard]] long peakMemoryKb();
 
 /// A fresh temporary directory made the working directory for the life of
