@@ -82,20 +82,14 @@ void presentedFrame(benchmark::State &state, bool batching)
 
 void BM_PresentBatched(benchmark::State &state) { presentedFrame(state, true); }
 void BM_PresentPerCell(benchmark::State &state) { presentedFrame(state, false); }
-BENCHMARK(BM_PresentBatched)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Arg(10000)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PresentPerCell)
-    ->Arg(100)
-    ->Arg(2000)
-    ->Arg(10000)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+
+/// Batched and per-cell frames are timed at the same cell counts, the same way.
+void presentedFrameRuns(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->Arg(100)->Arg(2000)->Arg(10000)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+BENCHMARK(BM_PresentBatched)->Apply(presentedFrameRuns);
+BENCHMARK(BM_PresentPerCell)->Apply(presentedFrameRuns);
 
 // A full visible grid of glyphs, 109 × 96 = 10,464 cells, presented frame
 // after frame: unchanged, or with every cell changing each frame. Argument 0

@@ -3,6 +3,7 @@
 set -euo pipefail
 build="${1:-build}"
 here="$(cd "$(dirname "$0")" && pwd)"
+. "$here/ctest-log.sh"
 export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPTIONS:+:$LSAN_OPTIONS}"
 export ASAN_OPTIONS="${ASAN_OPTIONS:-detect_leaks=1}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
@@ -12,8 +13,7 @@ jobs="$(nproc 2>/dev/null || echo 2)"
 # The tests whose output in the last run holds the line a crash of LeakSanitizer
 # itself ends with (never a leak report, which reads "detected memory leaks").
 tests_where_leak_checker_crashed() {
-  awk '/^[0-9]+\/[0-9]+ Testing: / { sub(/^[^:]*: /, ""); name = $0 }
-       /LeakSanitizer has encountered a fatal error/ { print name }' Testing/Temporary/LastTest.log | sort -u
+  ctest_log_matches 'LeakSanitizer has encountered a fatal error' | cut -f1 | sort -u
 }
 
 failed_tests() { cut -d: -f2- Testing/Temporary/LastTestsFailed.log | sort -u; }

@@ -16,14 +16,14 @@ cmake --build "$build" -j "$jobs"
 cmake --build "$build" -j "$jobs" --target windows-zip
 
 scripts="$(pwd)/scripts"
+. "$scripts/ctest-log.sh"
 cd "$build"
 status=0
 ALSOFT_DRIVERS=null "$scripts/with-display.sh" "$scripts/windows/ctest-wine.sh" -j1 --timeout 300 --output-on-failure \
   2>&1 | tee windows-tests.log || status=$?
 
 # Tests that ran but skipped themselves on Windows, each with the reason it gave.
-skipped_inside="$(awk '/^[0-9]+\/[0-9]+ Testing: / { sub(/^[^:]*: /, ""); name = $0 }
-  /: Skipped$/ { getline reason; print "  " name ": " reason }' Testing/Temporary/LastTest.log)"
+skipped_inside="$(ctest_log_matches ': Skipped$' | sed 's/^/  /; s/\t/: /')"
 echo "test-windows: $(ctest -N -LE skipped | grep -c 'Test *#') tests ran under Wine," \
   "$(printf '%s' "$skipped_inside" | grep -c . || true) of them skipping themselves there:"
 [ -z "$skipped_inside" ] || printf '%s\n' "$skipped_inside"

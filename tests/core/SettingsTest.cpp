@@ -29,6 +29,18 @@ void expectBox(const kv::Box &box, kv::Vector corner, float width, float height)
     EXPECT_EQ(box.height, height);
 }
 
+/// A 960 x 540 picture with a grid of 120 x 30 cells fitted to it.
+Settings landscapeOf120By30()
+{
+    Settings settings;
+    settings.pictureWidth = 960;
+    settings.pictureHeight = 540;
+    settings.columns = 120;
+    settings.rows = 30;
+    settings.fitGridToPicture();
+    return settings;
+}
+
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { kvtest::runWithoutWindow(); }
@@ -132,12 +144,7 @@ TEST_F(SettingsTest, TheFrameTimeIsTheSettings)
 
 TEST_F(SettingsTest, TheGridGivesTheCellSizeAndTheDefaultView)
 {
-    Settings settings;
-    settings.pictureWidth = 960;
-    settings.pictureHeight = 540;
-    settings.columns = 120;
-    settings.rows = 30;
-    settings.fitGridToPicture();
+    const Settings settings = landscapeOf120By30();
     EXPECT_EQ(settings.gridPixelWidth, 960.0f);
     EXPECT_EQ(settings.gridPixelHeight, 540.0f);
     ASSERT_EQ(start(settings), 0);
@@ -160,12 +167,7 @@ TEST_F(SettingsTest, TheGridGivesTheCellSizeAndTheDefaultView)
 
 TEST_F(SettingsTest, TheGeometryTellsWhatShowsOfTheGrid)
 {
-    Settings fitted;
-    fitted.pictureWidth = 960;
-    fitted.pictureHeight = 540;
-    fitted.columns = 120;
-    fitted.rows = 30;
-    fitted.fitGridToPicture();
+    const Settings fitted = landscapeOf120By30();
     Settings wide; // the default grid in a landscape picture
     wide.pictureWidth = 1280;
     wide.pictureHeight = 720;

@@ -125,6 +125,16 @@ inline int countLit(const sf::Image &image, PixelBox box)
     return lit;
 }
 
+/// Number of pixels of the box that are exactly the colour.
+inline int countOf(const sf::Image &image, PixelBox box, sf::Color colour)
+{
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            count += kvtest::sfml::pixelAt(image, x, y) == colour ? 1 : 0;
+    return count;
+}
+
 /// True when both pictures hold the same pixels in the box.
 inline bool samePixels(const sf::Image &a, const sf::Image &b, PixelBox box)
 {

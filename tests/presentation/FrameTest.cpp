@@ -159,13 +159,8 @@ TEST_F(DisplayTest, DrawingIntoTheWindowGoesOverEarlierCells)
     mark.setFillColor(sf::Color::Red);
     display.getWindow()->draw(mark);
     sf::Image image = kvtest::readFrame();
-    EXPECT_EQ(cell.width() * cell.height(), [&] {
-        int red = 0;
-        for (int y = cell.top; y < cell.bottom; ++y)
-            for (int px = cell.left; px < cell.right; ++px)
-                red += kvtest::sfml::pixelAt(image, px, y) == sf::Color::Red;
-        return red;
-    }()) << "the cell was drawn over the rectangle drawn after it";
+    EXPECT_EQ(cell.width() * cell.height(), kvtest::countOf(image, cell, sf::Color::Red))
+        << "the cell was drawn over the rectangle drawn after it";
 
     // ... and a cell after it covers that, background and all.
     display.drawChar(kv::Vector(10, 10), ' ', kv::Color::Yellow);
@@ -196,11 +191,8 @@ TEST_F(DisplayTest, DrawingThroughAPointerTakenLongBeforeGoesOverTheCellsDrawnSi
     held->draw(mark);
     display.drawChar(kv::Vector(20, 20), '#', kv::Color::Yellow);
     const sf::Image image = kvtest::readFrame();
-    int red = 0;
-    for (int y = cell.top; y < cell.bottom; ++y)
-        for (int px = cell.left; px < cell.right; ++px)
-            red += kvtest::sfml::pixelAt(image, px, y) == sf::Color::Red;
-    EXPECT_EQ(cell.width() * cell.height(), red) << "the cell was drawn over the rectangle drawn after it";
+    EXPECT_EQ(cell.width() * cell.height(), kvtest::countOf(image, cell, sf::Color::Red))
+        << "the cell was drawn over the rectangle drawn after it";
     EXPECT_GT(kvtest::countLit(image, kvtest::cellMiddle(20, 20, 1.0f)), 5) << "the later cell is missing";
     display.present();
 }

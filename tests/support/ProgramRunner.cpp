@@ -2,6 +2,7 @@
 
 #include "SfmlTestCompat.h"
 #include "TestSupport.h"
+#include "XWindows.h"
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -115,49 +116,6 @@ Screenshot fromXImage(XImage *image)
             shot.set(x, y, pixel);
         }
     return shot;
-}
-
-/// Every window below the root, depth first.
-void collectWindows(Display *display, Window parent, std::vector<Window> &found)
-{
-    Window root = 0, parentOut = 0;
-    Window *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
-        return;
-    for (unsigned i = 0; i < count; ++i) {
-        found.push_back(children[i]);
-        collectWindows(display, children[i], found);
-    }
-    if (children)
-        XFree(children);
-}
-
-bool hasTitle(Display *display, Window window, const char *title)
-{
-    char *name = nullptr;
-    if (!XFetchName(display, window, &name) || !name)
-        return false;
-    const bool same = std::strcmp(name, title) == 0;
-    XFree(name);
-    return same;
-}
-
-std::vector<Window> windowsTitled(Display *display, const char *title)
-{
-    std::vector<Window> all;
-    collectWindows(display, DefaultRootWindow(display), all);
-    std::vector<Window> titled;
-    for (Window w : all)
-        if (hasTitle(display, w, title))
-            titled.push_back(w);
-    return titled;
-}
-
-bool isViewable(Display *display, Window window)
-{
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
 }
 
 #if defined(__SANITIZE_ADDRESS__)

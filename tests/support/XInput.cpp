@@ -1,4 +1,5 @@
 #include "XInput.h"
+#include "XWindows.h"
 
 #include <X11/XKBlib.h>
 #include <X11/Xlib.h>
@@ -21,12 +22,6 @@ Display *asDisplay(void *display) { return static_cast<Display *>(display); }
 // which is what Xlib's default handler does.
 int ignoreXError(Display *, XErrorEvent *) { return 0; }
 
-bool isViewable(Display *display, Window window)
-{
-    XWindowAttributes attributes;
-    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
-}
-
 /// The number of bits a mask must be shifted right to bring its lowest set bit to bit 0.
 int shiftOf(unsigned long mask)
 {
@@ -47,27 +42,6 @@ bool waitUntil(const std::function<bool()> &done)
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     return false;
-}
-
-/// Every mapped window below the parent with the title, depth first.
-void collectTitled(Display *display, Window parent, const std::string &title, std::vector<Window> &found)
-{
-    Window root = 0, parentOut = 0;
-    Window *children = nullptr;
-    unsigned count = 0;
-    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
-        return;
-    for (unsigned i = 0; i < count; ++i) {
-        char *name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (title == name && isViewable(display, children[i]))
-                found.push_back(children[i]);
-            XFree(name);
-        }
-        collectTitled(display, children[i], title, found);
-    }
-    if (children)
-        XFree(children);
 }
 
 unsigned char channel(unsigned long pixel, unsigned long mask)
@@ -115,8 +89,9 @@ unsigned long XInput::windowTitled(const std::string &title, int timeoutMs)
     Display *d = asDisplay(display);
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     for (;;) {
-        std::vector<Window> found;
-        collectTitled(d, DefaultRootWindow(d), title, found);
+        std::vector<Window> found = windowsTitled(d, title);
+        found.erase(std::remove_if(found.begin(), found.end(), [d](Window w) { return !isViewable(d, w); }),
+                    found.end());
         if (found.size() == 1)
             return found.front();
         if (found.size() > 1 || std::chrono::steady_clock::now() > deadline)

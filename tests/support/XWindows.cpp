@@ -1,0 +1,42 @@
+#include "XWindows.h"
+
+namespace kvtest {
+
+namespace {
+
+void collectTitled(Display *display, Window parent, const std::string &title, std::vector<Window> &found)
+{
+    Window root = 0, parentOut = 0;
+    Window *children = nullptr;
+    unsigned count = 0;
+    if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
+        return;
+    for (unsigned i = 0; i < count; ++i) {
+        char *name = nullptr;
+        if (XFetchName(display, children[i], &name) && name) {
+            if (title == name)
+                found.push_back(children[i]);
+            XFree(name);
+        }
+        collectTitled(display, children[i], title, found);
+    }
+    if (children)
+        XFree(children);
+}
+
+} // namespace
+
+std::vector<Window> windowsTitled(Display *display, const std::string &title)
+{
+    std::vector<Window> found;
+    collectTitled(display, DefaultRootWindow(display), title, found);
+    return found;
+}
+
+bool isViewable(Display *display, Window window)
+{
+    XWindowAttributes attributes;
+    return XGetWindowAttributes(display, window, &attributes) && attributes.map_state == IsViewable;
+}
+
+} // namespace kvtest
