@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real program: the start screen, and the
-# first level in play after a few steps and a jump. Needs an X display:
+# first level in play after a few steps and a jump; and copies the game's icon as
+# the build drew it. Needs an X display:
 # `make screenshots` runs it under scripts/with-display.sh.
 #
 #   scripts/screenshots.sh BUILD_DIR
@@ -16,6 +17,7 @@ if [ -z "${DISPLAY:-}" ]; then
   echo "screenshots.sh: no X display; run it through scripts/with-display.sh" >&2
   exit 1
 fi
+icon="$build/packaging/kavrin-256.png"
 for tool in "$capture" "$build/run/kavrin"; do
   [ -x "$tool" ] || { echo "screenshots.sh: $tool is not built" >&2; exit 1; }
 done
@@ -66,4 +68,6 @@ if [ "$status" -ne 0 ]; then
   cat "$work/stderr.txt" >&2
   exit 1
 fi
-echo "wrote $shots/start-screen.png and $shots/level-1.png"
+[ -f "$icon" ] || { echo "screenshots.sh: $icon is not built" >&2; exit 1; }
+cp "$icon" "$shots/icon.png"
+echo "wrote $shots/start-screen.png, $shots/level-1.png and $shots/icon.png"

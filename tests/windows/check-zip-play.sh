@@ -1,16 +1,19 @@
 #!/usr/bin/env bash
 # Unpacks the Windows zip into a scratch folder and plays it under Wine as a player
 # would: the window opens on the start screen, P there starts level 1, and Q quits
-# with status 0, leaving a log that ends with the shut-down line. (The program's
-# stdout is a file here, which is written out at the end, so what the game printed
-# is read once it has ended.)
+# with status 0, leaving a log that ends with the shut-down line. With "interrupt",
+# Ctrl+C ends it instead of Q: Wine hands the SIGINT sent to the program to it as
+# the console's Ctrl+C event, and the game ends as cleanly. (The program's stdout is
+# a file here, which is written out at the end, so what the game printed is read
+# once it has ended.)
 #
-#   check-zip-play.sh <zip> [screenshot.png]
+#   check-zip-play.sh <zip> [screenshot.png|""] [q|interrupt]
 #
 # Needs a display (with-display.sh) and the project's Wine prefix (wine-env.sh).
 set -uo pipefail
 zip="$1"
 shot="${2:-}"
+ending="${3:-q}"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../../scripts/windows/wine-env.sh" || exit 1
 
@@ -62,7 +65,11 @@ press p
 sleep 3
 [ -z "$shot" ] || import -window root "$shot" || echo "check-zip-play: no screenshot" >&2
 kill -0 "$game_pid" 2>/dev/null || fail "the game ended on P"
-press q
+case "$ending" in
+  q) press q ;;
+  interrupt) kill -INT "$game_pid" ;;
+  *) fail "no such ending: $ending" ;;
+esac
 for _ in $(seq 1 300); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
@@ -70,8 +77,8 @@ done
 wait "$game_pid"
 status=$?
 game_pid=""
-[ "$status" -eq 0 ] || fail "kavrin.exe ended with status $status"
+[ "$status" -eq 0 ] || fail "kavrin.exe ended with status $status after $ending"
 tail -1 "$folder/kavrin.log" | grep -q "LogManager shutting down." || fail "the log has no shut-down line"
 grep -q GameStarted "$scratch/out.txt" || fail "the start screen never showed"
 grep -q "GameStarted.*PRESSED" "$scratch/out.txt" || fail "P on the start screen did not start the game"
-echo "check-zip-play: start screen, P, Q: exit 0 and the log closed"
+echo "check-zip-play: start screen, P, $ending: exit 0 and the log closed"
