@@ -29,18 +29,6 @@ void expectBox(const kv::Box &box, kv::Vector corner, float width, float height)
     EXPECT_EQ(box.height, height);
 }
 
-/// A 960 x 540 picture with a grid of 120 x 30 cells fitted to it.
-Settings landscapeOf120By30()
-{
-    Settings settings;
-    settings.pictureWidth = 960;
-    settings.pictureHeight = 540;
-    settings.columns = 120;
-    settings.rows = 30;
-    settings.fitGridToPicture();
-    return settings;
-}
-
 class SettingsTest : public ::testing::Test {
 protected:
     void SetUp() override { kvtest::runWithoutWindow(); }
@@ -144,7 +132,7 @@ TEST_F(SettingsTest, TheFrameTimeIsTheSettings)
 
 TEST_F(SettingsTest, TheGridGivesTheCellSizeAndTheDefaultView)
 {
-    const Settings settings = landscapeOf120By30();
+    const Settings settings = kvtest::landscapeOf120By30();
     EXPECT_EQ(settings.gridPixelWidth, 960.0f);
     EXPECT_EQ(settings.gridPixelHeight, 540.0f);
     ASSERT_EQ(start(settings), 0);
@@ -167,7 +155,7 @@ TEST_F(SettingsTest, TheGridGivesTheCellSizeAndTheDefaultView)
 
 TEST_F(SettingsTest, TheGeometryTellsWhatShowsOfTheGrid)
 {
-    const Settings fitted = landscapeOf120By30();
+    const Settings fitted = kvtest::landscapeOf120By30();
     Settings wide; // the default grid in a landscape picture
     wide.pictureWidth = 1280;
     wide.pictureHeight = 720;

@@ -20,6 +20,15 @@ namespace {
 
 const PixelBox WHOLE_WINDOW{0, 0, 700, 1536};
 
+/// An engine user's own drawing: a red square over the whole of cell (10, 10).
+void drawRedSquareOverCell10x10(sf::RenderTarget &target)
+{
+    sf::RectangleShape mark(sf::Vector2f(40, 40));
+    mark.setPosition(sf::Vector2f(50, 150));
+    mark.setFillColor(sf::Color::Red);
+    target.draw(mark);
+}
+
 /// Draws cells with a rectangle and a text drawable each, nothing culled or
 /// left out: what drawChar must paint.
 void drawCellsItself(const std::vector<std::pair<kv::Vector, char>> &cells, sf::Color color)
@@ -154,10 +163,7 @@ TEST_F(DisplayTest, DrawingIntoTheWindowGoesOverEarlierCells)
 
     // The engine user's own drawing after a cell covers it ...
     display.drawChar(kv::Vector(10, 10), '#', kv::Color::Yellow);
-    sf::RectangleShape mark(sf::Vector2f(40, 40));
-    mark.setPosition(sf::Vector2f(50, 150));
-    mark.setFillColor(sf::Color::Red);
-    display.getWindow()->draw(mark);
+    drawRedSquareOverCell10x10(*display.getWindow());
     sf::Image image = kvtest::readFrame();
     EXPECT_EQ(cell.width() * cell.height(), kvtest::countOf(image, cell, sf::Color::Red))
         << "the cell was drawn over the rectangle drawn after it";
@@ -185,10 +191,7 @@ TEST_F(DisplayTest, DrawingThroughAPointerTakenLongBeforeGoesOverTheCellsDrawnSi
 
     // No fresh getWindow() between the cell and the drawing over it.
     display.drawChar(kv::Vector(10, 10), '#', kv::Color::Yellow);
-    sf::RectangleShape mark(sf::Vector2f(40, 40));
-    mark.setPosition(sf::Vector2f(50, 150));
-    mark.setFillColor(sf::Color::Red);
-    held->draw(mark);
+    drawRedSquareOverCell10x10(*held);
     display.drawChar(kv::Vector(20, 20), '#', kv::Color::Yellow);
     const sf::Image image = kvtest::readFrame();
     EXPECT_EQ(cell.width() * cell.height(), kvtest::countOf(image, cell, sf::Color::Red))

@@ -15,13 +15,8 @@ namespace {
 
 Settings landscape()
 {
-    Settings settings;
+    Settings settings = kvtest::landscapeOf120By30();
     settings.title = "Breakout";
-    settings.pictureWidth = 960;
-    settings.pictureHeight = 540;
-    settings.columns = 120;
-    settings.rows = 30;
-    settings.fitGridToPicture();
     return settings;
 }
 

@@ -42,6 +42,17 @@ void runWithoutWindow()
     setEnvironment("KV_HEADLESS", "1");
 }
 
+kv::Settings landscapeOf120By30()
+{
+    kv::Settings settings;
+    settings.pictureWidth = 960;
+    settings.pictureHeight = 540;
+    settings.columns = 120;
+    settings.rows = 30;
+    settings.fitGridToPicture();
+    return settings;
+}
+
 ScratchDir::ScratchDir() : dir("kv-test")
 {
     if (!dir.ready())

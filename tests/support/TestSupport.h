@@ -4,6 +4,7 @@
 #include "Event.h"
 #include "Object.h"
 #include "RunFilesDir.h"
+#include "Settings.h"
 
 #include <functional>
 #include <string>
@@ -21,6 +22,10 @@ void clearEnvironment(const char *name);
 /// Keeps the games this process starts off the window system, on any system:
 /// no display for X11, and KV_HEADLESS for Windows, which always has one.
 void runWithoutWindow();
+
+/// A landscape game's settings: a 960 x 540 picture with a grid of 120 x 30
+/// cells fitted to it, so cells are 8 x 18 pixels.
+[[nodiscard]] kv::Settings landscapeOf120By30();
 
 /// The most memory this process has held at once, in kilobytes (on Windows
 /// its peak working set); -1 where the system does not say.
