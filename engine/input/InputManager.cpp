@@ -136,6 +136,24 @@ int sfmlKeyOf(KeyCode key)
 
 bool shiftIsDown() { return sfml::isShiftDown(true) || sfml::isShiftDown(false); }
 
+void broadcastKey(KeyCode key, KeyAction action)
+{
+    EventKeyboard keyboard;
+    keyboard.setKey(key);
+    keyboard.setKeyAction(action);
+    WorldManager::instance().broadcast(keyboard);
+}
+
+void broadcastMouse(MouseAction action, Vector position, MouseButton button, float wheelDelta)
+{
+    EventMouse mouse;
+    mouse.setMouseAction(action);
+    mouse.setMousePosition(position);
+    mouse.setButton(button);
+    mouse.setWheelDelta(wheelDelta);
+    WorldManager::instance().broadcast(mouse);
+}
+
 /// The engine's button for a numeric SFML button: the same values, within range.
 MouseButton buttonOf(int sfmlButton)
 {
@@ -226,19 +244,10 @@ void InputManager::deliverInjected()
     std::vector<Injected> pending;
     pending.swap(injected);
     for (const Injected &entry : pending) {
-        if (entry.isKey) {
-            EventKeyboard keyboard;
-            keyboard.setKey(entry.key);
-            keyboard.setKeyAction(entry.keyAction);
-            WorldManager::instance().broadcast(keyboard);
-        } else {
-            EventMouse mouse;
-            mouse.setMouseAction(entry.mouseAction);
-            mouse.setMousePosition(entry.position);
-            mouse.setButton(entry.button);
-            mouse.setWheelDelta(entry.wheelDelta);
-            WorldManager::instance().broadcast(mouse);
-        }
+        if (entry.isKey)
+            broadcastKey(entry.key, entry.keyAction);
+        else
+            broadcastMouse(entry.mouseAction, entry.position, entry.button, entry.wheelDelta);
     }
 }
 
@@ -274,21 +283,13 @@ void InputManager::deliverWindowKey(int sfmlKeyCode, KeyAction action) const
 {
     // Shift is asked only for the grave key, at the moment its event is handled.
     const bool shift = sfmlKeyCode == SFML_GRAVE && shiftIsDown();
-    EventKeyboard keyboard;
-    keyboard.setKey(mapKey(sfmlKeyCode, shift, fullInput));
-    keyboard.setKeyAction(action);
-    WorldManager::instance().broadcast(keyboard);
+    broadcastKey(mapKey(sfmlKeyCode, shift, fullInput), action);
 }
 
 void InputManager::deliverWindowMouse(MouseAction action, Vector position, int sfmlButton, float wheelDelta) const
 {
-    EventMouse mouse;
-    mouse.setMouseAction(action);
-    mouse.setMousePosition(position);
     // kv 1.0 told no buttons apart.
-    mouse.setButton(fullInput ? buttonOf(sfmlButton) : MouseButton::Undefined);
-    mouse.setWheelDelta(wheelDelta);
-    WorldManager::instance().broadcast(mouse);
+    broadcastMouse(action, position, fullInput ? buttonOf(sfmlButton) : MouseButton::Undefined, wheelDelta);
 }
 
 } // namespace kv

@@ -126,13 +126,7 @@ void CellBatch::noteVisibleArea(const sf::RenderTarget &target)
     const sf::Vector2f corners[] = {
         toWorld.transformPoint(sf::Vector2f(-1, -1)), toWorld.transformPoint(sf::Vector2f(1, -1)),
         toWorld.transformPoint(sf::Vector2f(-1, 1)), toWorld.transformPoint(sf::Vector2f(1, 1))};
-    visible = Corners{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const sf::Vector2f &corner : corners) {
-        visible.left = std::min(visible.left, corner.x);
-        visible.top = std::min(visible.top, corner.y);
-        visible.right = std::max(visible.right, corner.x);
-        visible.bottom = std::max(visible.bottom, corner.y);
-    }
+    visible = boundsOf(corners);
 }
 
 void CellBatch::queue(const Cell &cell) { queued.push_back(cell); }
@@ -252,9 +246,11 @@ void CellBatch::prepareArea(const sf::RenderTarget &target, const PixelRect &are
     painted.reset(visible);
     vertices.clear();
     batches.clear();
-    for (const Cell &cell : queued)
-        if (mayReach(area, cell.x, cell.y, grid.cellWidth(cell.scale), grid.cellHeight(cell.scale)))
+    for (const Cell &cell : queued) {
+        const CellSize &size = sizeFor(cell.scale);
+        if (mayReach(area, cell.x, cell.y, size.width, size.height))
             buildQuads(cell);
+    }
 }
 
 void CellBatch::drawPrepared(sf::RenderTarget &target)

@@ -1,6 +1,8 @@
 #ifndef KV_COVERAGE_MAP_H
 #define KV_COVERAGE_MAP_H
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <vector>
 
@@ -13,6 +15,20 @@ struct PixelRect {
     float right;  ///< x of the right edge
     float bottom; ///< y of the bottom edge
 };
+
+/// The smallest rectangle that holds every point (anything with x and y).
+template <class Point, std::size_t N>
+PixelRect boundsOf(const Point (&points)[N])
+{
+    PixelRect bounds{points[0].x, points[0].y, points[0].x, points[0].y};
+    for (const Point &point : points) {
+        bounds.left = std::min(bounds.left, point.x);
+        bounds.top = std::min(bounds.top, point.y);
+        bounds.right = std::max(bounds.right, point.x);
+        bounds.bottom = std::max(bounds.bottom, point.y);
+    }
+    return bounds;
+}
 
 /// True when the rectangles share more than an edge.
 inline bool rectsOverlap(const PixelRect &a, const PixelRect &b)

@@ -47,14 +47,9 @@ WindowArea windowAreaOf(const sf::RenderWindow &window, const PixelRect &rect)
         toClip.transformPoint(sf::Vector2f(rect.left, rect.bottom)),
         toClip.transformPoint(sf::Vector2f(rect.right, rect.bottom)),
     };
-    float left = corners[0].x, right = corners[0].x, top = corners[0].y, bottom = corners[0].y;
-    for (const sf::Vector2f &corner : corners) {
-        left = std::min(left, corner.x);
-        right = std::max(right, corner.x);
-        top = std::max(top, corner.y);
-        bottom = std::min(bottom, corner.y);
-    }
-    // From clip space (y up, -1 … 1) to window pixels (y down), as GL places them.
+    const PixelRect clip = boundsOf(corners);
+    // From clip space (y up, -1 … 1) to window pixels (y down), as GL places them:
+    // the bounds' largest y, their "bottom", is the top row in the window.
     const auto toPixelX = [&](float x) {
         return static_cast<float>(sfml::rectLeft(viewport)) + (x + 1.0f) / 2.0f * sfml::rectWidth(viewport);
     };
@@ -65,10 +60,10 @@ WindowArea windowAreaOf(const sf::RenderWindow &window, const PixelRect &rect)
     const float height = static_cast<float>(window.getSize().y);
     // Clamped as floats first: a far-away corner does not fit an int.
     const auto clamp = [](float value, float limit) { return static_cast<int>(std::clamp(value, 0.0f, limit)); };
-    const int pixelLeft = clamp(std::floor(toPixelX(left)) - EDGE_PIXELS, width);
-    const int pixelRight = clamp(std::ceil(toPixelX(right)) + EDGE_PIXELS, width);
-    const int pixelTop = clamp(std::floor(toPixelY(top)) - EDGE_PIXELS, height);
-    const int pixelBottom = clamp(std::ceil(toPixelY(bottom)) + EDGE_PIXELS, height);
+    const int pixelLeft = clamp(std::floor(toPixelX(clip.left)) - EDGE_PIXELS, width);
+    const int pixelRight = clamp(std::ceil(toPixelX(clip.right)) + EDGE_PIXELS, width);
+    const int pixelTop = clamp(std::floor(toPixelY(clip.bottom)) - EDGE_PIXELS, height);
+    const int pixelBottom = clamp(std::ceil(toPixelY(clip.top)) + EDGE_PIXELS, height);
     if (pixelRight <= pixelLeft || pixelBottom <= pixelTop)
         return WindowArea{0, 0, 0, 0};
     return WindowArea{pixelLeft, pixelTop, pixelRight - pixelLeft, pixelBottom - pixelTop};
@@ -84,13 +79,7 @@ PixelRect viewRectOf(const sf::RenderWindow &window, const WindowArea &area)
         window.mapPixelToCoords(sf::Vector2i(area.left, area.top + area.height)),
         window.mapPixelToCoords(sf::Vector2i(area.left + area.width, area.top + area.height)),
     };
-    PixelRect rect{corners[0].x, corners[0].y, corners[0].x, corners[0].y};
-    for (const sf::Vector2f &corner : corners) {
-        rect.left = std::min(rect.left, corner.x);
-        rect.top = std::min(rect.top, corner.y);
-        rect.right = std::max(rect.right, corner.x);
-        rect.bottom = std::max(rect.bottom, corner.y);
-    }
+    const PixelRect rect = boundsOf(corners);
     const float spare = static_cast<float>(EDGE_PIXELS);
     return PixelRect{rect.left - spare, rect.top - spare, rect.right + spare, rect.bottom + spare};
 }
