@@ -9,9 +9,6 @@
 
 namespace kv {
 
-/// The log file's name unless the settings give another (Settings::logFile).
-inline constexpr const char *LOG_FILE_NAME = "kavrin.log";
-
 /// Appends printf-style messages to the log file.
 class LogManager : public Manager {
 public:

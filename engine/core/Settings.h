@@ -5,6 +5,9 @@
 
 namespace kv {
 
+/// The log file's name unless the settings give another (Settings::logFile).
+inline constexpr const char *LOG_FILE_NAME = "kavrin.log";
+
 /// Everything a game chooses before the engine starts, in one place. Fill one
 /// in and hand it to GameManager::start(const Settings &); plain
 /// GameManager::start() uses a Settings as made here, whose values are those
@@ -38,7 +41,7 @@ struct Settings {
     /// font an installed kv package brings is used (installedFontFile()).
     std::string fontFile = "kv-font.ttf";
     /// The log's file name, appended to.
-    std::string logFile = "kavrin.log";
+    std::string logFile = LOG_FILE_NAME;
     /// The folder the log is written in; empty for the working directory.
     std::string logFolder;
     /// The folder that relative file names given to ResourceManager's

@@ -72,7 +72,7 @@ private:
     void useSettings(const Settings &settings);
 
     bool finished = false;
-    int frameTime = 33;
+    int frameTime = Settings().frameTimeMs;
     int stepCount = 0;
     int lastFrameMs = 0;
     int lastWorkMs = 0;
