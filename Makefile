@@ -24,12 +24,10 @@ play: game
 	$(BUILD)/run/kavrin
 
 test: build
-	@scripts/install-deps.sh package
 	scripts/run-tests.sh $(BUILD)
 
 # The Debian package of the game, in $(BUILD)/packages/.
 deb: deps $(BUILD)/CMakeCache.txt
-	@scripts/install-deps.sh package
 	cmake --build $(BUILD) -j $(JOBS) --target deb
 
 # The engine, the game and the tests cross-built for Windows in build-windows/, the
@@ -39,10 +37,7 @@ test-windows:
 
 # The game for Windows players: build-windows/kavrin-<version>-windows.zip.
 windows-zip:
-	@scripts/install-deps.sh windows
-	cmake -S . -B build-windows -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
-	  -DSFML_DIR="$$(scripts/windows/build-deps.sh)/lib/cmake/SFML" -DCMAKE_BUILD_TYPE=Release
-	cmake --build build-windows -j $(JOBS) --target windows-zip
+	JOBS=$(JOBS) scripts/test-windows.sh --zip-only build-windows
 
 test-sfml3: deps
 	JOBS=$(JOBS) scripts/test-sfml3.sh $(SFML3_BUILD)
@@ -78,8 +73,12 @@ docs:
 check-format:
 	scripts/check-format.sh
 
+# The Debian packages a target needs; `make test` and `make deb` also check the
+# Debian package, with lintian.
+DEPS_GROUPS ?=
+test deb: DEPS_GROUPS = package
 deps:
-	@scripts/install-deps.sh
+	@scripts/install-deps.sh $(DEPS_GROUPS)
 
 clean:
 	rm -rf $(BUILD)

@@ -57,11 +57,10 @@ add_custom_command(OUTPUT ${KV_ICON_FILES}
 
 # Debian keeps manual pages and changelogs compressed, without a time stamp.
 find_program(KV_GZIP gzip REQUIRED)
-configure_file(${KV_PACKAGING_DIR}/changelog.in ${KV_PACKAGING_BUILD_DIR}/changelog.source @ONLY)
 set(KV_COMPRESSED_FILES)
-foreach(pair "kavrin.6;${KV_PACKAGING_DIR}/kavrin.6" "changelog;${KV_PACKAGING_BUILD_DIR}/changelog.source")
-  list(GET pair 0 name)
-  list(GET pair 1 source)
+foreach(name kavrin.6 changelog)
+  configure_file(${KV_PACKAGING_DIR}/${name}.in ${KV_PACKAGING_BUILD_DIR}/${name}.source @ONLY)
+  set(source ${KV_PACKAGING_BUILD_DIR}/${name}.source)
   add_custom_command(OUTPUT ${KV_PACKAGING_BUILD_DIR}/${name}.gz
     COMMAND ${CMAKE_COMMAND} -E copy ${source} ${KV_PACKAGING_BUILD_DIR}/${name}
     COMMAND ${KV_GZIP} -9nf ${KV_PACKAGING_BUILD_DIR}/${name}

@@ -26,14 +26,14 @@ package_packages=(dpkg-dev lintian)
 # rather than depending on them, and without recommends they are named here: Mesa's
 # DRI drivers give Wine's OpenGL its software renderer under Xvfb. SFML's +dfsg source
 # lacks the Vulkan and stb_image headers, which are plain C headers, the same for
-# every platform. ImageMagick and Python serve the smoke test's screenshot and sound.
+# every platform. ImageMagick takes the Windows zip test's screenshot.
 windows_packages=(
   g++-mingw-w64-x86-64-posix gcc-mingw-w64-x86-64-posix mingw-w64-x86-64-dev xz-utils
   libvulkan-dev libstb-dev
   wine wine64
   libgl1 libgl1-mesa-dri libxcursor1 libxi6 libxrandr2 libxrender1 libxinerama1
   libxxf86vm1 libxcomposite1 libpulse0
-  imagemagick python3
+  imagemagick
 )
 
 for group in "$@"; do

@@ -21,6 +21,7 @@ icon="$build/packaging/kavrin-256.png"
 for tool in "$capture" "$build/run/kavrin"; do
   [ -x "$tool" ] || { echo "screenshots.sh: $tool is not built" >&2; exit 1; }
 done
+[ -f "$icon" ] || { echo "screenshots.sh: $icon is not built" >&2; exit 1; }
 command -v xdotool >/dev/null || { echo "screenshots.sh: xdotool is missing" >&2; exit 1; }
 mkdir -p "$shots"
 
@@ -68,6 +69,5 @@ if [ "$status" -ne 0 ]; then
   cat "$work/stderr.txt" >&2
   exit 1
 fi
-[ -f "$icon" ] || { echo "screenshots.sh: $icon is not built" >&2; exit 1; }
 cp "$icon" "$shots/icon.png"
 echo "wrote $shots/start-screen.png, $shots/level-1.png and $shots/icon.png"

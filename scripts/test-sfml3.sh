@@ -44,7 +44,8 @@ if ! sfml_dir="$(find_sfml3)"; then
   echo "test-sfml3: no SFML 3 installed (set SFML3_PREFIX or CMAKE_PREFIX_PATH to its prefix)" >&2
   exit 3
 fi
-prefix="$(cd "$sfml_dir/../../.." && pwd)"
+# <prefix>/lib/cmake/SFML, or <prefix>/lib/<multiarch>/cmake/SFML as Debian lays it out.
+prefix="${sfml_dir%/lib*/cmake/SFML}"
 libdir="$(cd "$sfml_dir/../.." && pwd)"
 echo "test-sfml3: SFML 3 from $sfml_dir"
 

@@ -3,8 +3,17 @@
 # build-windows/ (or $1), and runs the tests under Wine on the test display with a
 # silent audio device. Tests that need X11 or POSIX are not built for Windows; CTest
 # lists them as skipped, each with its reason.
+#
+#   scripts/test-windows.sh [--zip-only] [BUILD_DIR]
+#
+# --zip-only builds the players' zip (the game and its files) and nothing else.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+zip_only=false
+if [ "${1:-}" = --zip-only ]; then
+  zip_only=true
+  shift
+fi
 build="${1:-build-windows}"
 jobs="${JOBS:-2}"
 
@@ -12,8 +21,12 @@ scripts/install-deps.sh windows
 prefix="$(scripts/windows/build-deps.sh)"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
   -DSFML_DIR="$prefix/lib/cmake/SFML" -DCMAKE_BUILD_TYPE=Release
+if "$zip_only"; then
+  cmake --build "$build" -j "$jobs" --target windows-zip
+  exit 0
+fi
+# The zip is part of the whole build: the tests play it.
 cmake --build "$build" -j "$jobs"
-cmake --build "$build" -j "$jobs" --target windows-zip
 
 scripts="$(pwd)/scripts"
 . "$scripts/ctest-log.sh"
