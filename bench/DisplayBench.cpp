@@ -118,22 +118,22 @@ void presentGrid(benchmark::State &state, bool changing)
     display.stop();
 }
 
+/// The full-redraw path (0) and the path that leaves out what cannot change a
+/// pixel (1), timed the same way.
+void incrementalRuns(benchmark::internal::Benchmark *benchmark)
+{
+    benchmark->ArgName("incremental")
+        ->Arg(0)
+        ->Arg(1)
+        ->MeasureProcessCPUTime()
+        ->UseRealTime()
+        ->Unit(benchmark::kMillisecond);
+}
+
 void BM_PresentUnchangedGrid(benchmark::State &state) { presentGrid(state, false); }
 void BM_PresentChangingGrid(benchmark::State &state) { presentGrid(state, true); }
-BENCHMARK(BM_PresentUnchangedGrid)
-    ->ArgName("incremental")
-    ->Arg(0)
-    ->Arg(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_PresentChangingGrid)
-    ->ArgName("incremental")
-    ->Arg(0)
-    ->Arg(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PresentUnchangedGrid)->Apply(incrementalRuns);
+BENCHMARK(BM_PresentChangingGrid)->Apply(incrementalRuns);
 
 // The start screen as the game runs it, whole frames (step, input, update,
 // draw, present), against the full-redraw path.
@@ -146,7 +146,7 @@ void BM_GameFrameStartScreen(benchmark::State &state)
     kv::WorldManager &world = kv::WorldManager::instance();
     world.stop();
     world.start();
-    world.setBoundary(kv::Box(kv::Vector(0, 0), 160, 100));
+    setWorldBoundary();
     std::cout.setstate(std::ios::badbit);
     populateWorld();
     int drawn = 0;
@@ -160,13 +160,7 @@ void BM_GameFrameStartScreen(benchmark::State &state)
     world.stop();
     display.stop();
 }
-BENCHMARK(BM_GameFrameStartScreen)
-    ->ArgName("incremental")
-    ->Arg(0)
-    ->Arg(1)
-    ->MeasureProcessCPUTime()
-    ->UseRealTime()
-    ->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameStartScreen)->Apply(incrementalRuns);
 
 // A sprite far larger than the window, as a background of 3000 × 3000 cells
 // would be, drawn and presented frame after frame at the middle of the world.

@@ -138,7 +138,7 @@ Ball::Ball(const Paddle *paddle) : paddle(paddle)
     setType("Ball");
     setSolidness(kv::Solidness::Passable);
     setAltitude(3);
-    setPosition(kv::Vector(paddle->getPosition().x, paddle->getPosition().y - 1));
+    rideOnPaddle();
 }
 
 void Ball::serve()
@@ -181,7 +181,7 @@ int Ball::step()
 {
     bouncedThisStep = false;
     if (!served) { // rides on the paddle
-        setPosition(kv::Vector(paddle->getPosition().x, paddle->getPosition().y - 1));
+        rideOnPaddle();
         return 1;
     }
     // The sides and the top send it back; the bottom lets it go.
@@ -223,9 +223,11 @@ void Ball::lose()
 {
     served = false;
     setVelocity(kv::Vector());
-    setPosition(kv::Vector(paddle->getPosition().x, paddle->getPosition().y - 1));
+    rideOnPaddle();
     kv::WorldManager::instance().broadcast(kv::EventView(BALLS_LABEL, -1));
 }
+
+void Ball::rideOnPaddle() { setPosition(kv::Vector(paddle->getPosition().x, paddle->getPosition().y - 1)); }
 
 // ---- Brick -----------------------------------------------------------------
 

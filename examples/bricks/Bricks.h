@@ -49,6 +49,8 @@ private:
     int step();
     int bounceOff(kv::Object *other);
     void lose();
+    // Sits on the middle of the paddle, as before a serve.
+    void rideOnPaddle();
 
     const Paddle *paddle; // the world owns it; it lives as long as the ball
     bool served = false;

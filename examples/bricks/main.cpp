@@ -1,6 +1,6 @@
 // Bricks, a Breakout on kv: see Bricks.h for how to play. It reads its sprites
-// and font from its asset folder, wherever it is run from, and appends to
-// bricks.log in the working directory. Run: ./bricks [frames] [rounds]: each
+// and font from the assets folder beside the program, wherever it is run from,
+// and appends to bricks.log in the working directory. Run: ./bricks [frames] [rounds]: each
 // round ends after frames steps (never, for 0: it ends when the bricks or the
 // balls are gone), and a new round starts the engine afresh until rounds
 // (default 3) have been played or the player quits.
@@ -8,15 +8,22 @@
 
 #include <kv/GameManager.h>
 #include <kv/LogManager.h>
+#include <kv/SystemFolders.h>
 
 #include <cstdio>
 #include <cstdlib>
-
-#ifndef BRICKS_ASSETS
-#define BRICKS_ASSETS "assets"
-#endif
+#include <filesystem>
+#include <string>
 
 namespace {
+
+/// The assets folder beside the program; relative to the working directory
+/// where the system cannot tell the program's folder.
+std::string assetFolder()
+{
+    const std::string program = kv::programFolder();
+    return program.empty() ? "assets" : (std::filesystem::path(program) / "assets").string();
+}
 
 // Starts the engine for a round: 0, or -1 with a message when nobody could play.
 int startRound(const kv::Settings &settings, bool firstRound)
@@ -26,14 +33,15 @@ int startRound(const kv::Settings &settings, bool firstRound)
         return -1;
     // The start succeeds without a window or a font; a game nobody sees ends.
     if (!game.hasWindow() || !game.hasFont()) {
-        std::fprintf(stderr, "bricks: %s\n",
-                     game.hasWindow() ? "no font (bricks-font.ttf in " BRICKS_ASSETS ")"
-                                      : "no window (is DISPLAY set?)");
+        if (game.hasWindow())
+            std::fprintf(stderr, "bricks: no font (bricks-font.ttf in %s)\n", settings.resourceFolder.c_str());
+        else
+            std::fprintf(stderr, "bricks: no window (is DISPLAY set?)\n");
         return -1;
     }
     // Sprites stay loaded from one round to the next.
     if (firstRound && loadBricks() != 0) {
-        std::fprintf(stderr, "bricks: sprites missing in %s\n", BRICKS_ASSETS);
+        std::fprintf(stderr, "bricks: sprites missing in %s\n", settings.resourceFolder.c_str());
         return -1;
     }
     return 0;
@@ -45,7 +53,7 @@ int main(int argc, char **argv)
 {
     const int frames = argc > 1 ? std::atoi(argv[1]) : 0;
     const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    const kv::Settings settings = bricksSettings(BRICKS_ASSETS);
+    const kv::Settings settings = bricksSettings(assetFolder());
     kv::GameManager &game = kv::GameManager::instance();
     for (int number = 1; number <= rounds; ++number) {
         if (startRound(settings, number == 1) != 0) {
