@@ -6,9 +6,9 @@
 
 #include "DisplayManager.h"
 #include "EventClose.h"
+#include "GameHarness.h"
 #include "GameManager.h"
 #include "InputManager.h"
-#include "ObjectListIterator.h"
 #include "TestSupport.h"
 #include "ViewObject.h"
 #include "WorldManager.h"
@@ -25,24 +25,6 @@ using kv::MouseAction;
 using kv::MouseButton;
 using kv::Vector;
 
-kv::Object *findByType(const std::string &type)
-{
-    const kv::ObjectList objects = kv::WorldManager::instance().getAllObjects();
-    for (kv::ObjectListIterator it(&objects); !it.atEnd(); it.advance())
-        if (it.current()->getType() == type)
-            return it.current();
-    return nullptr;
-}
-
-int countOfType(const std::string &type)
-{
-    int count = 0;
-    const kv::ObjectList objects = kv::WorldManager::instance().getAllObjects();
-    for (kv::ObjectListIterator it(&objects); !it.atEnd(); it.advance())
-        count += it.current()->getType() == type;
-    return count;
-}
-
 class BricksTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -53,8 +35,8 @@ protected:
         kvtest::capture([&loaded] { loaded = loadBricks(); });
         ASSERT_EQ(loaded, 0);
         referee = populateBricks(0);
-        paddle = static_cast<Paddle *>(findByType("Paddle"));
-        ball = static_cast<Ball *>(findByType("Ball"));
+        paddle = kvtest::findObject<Paddle>();
+        ball = kvtest::findObject<Ball>();
         ASSERT_NE(paddle, nullptr);
         ASSERT_NE(ball, nullptr);
     }
@@ -87,18 +69,15 @@ TEST_F(BricksTest, TheGridFillsTheLandscapePictureAndEverythingIsInIt)
     ASSERT_EQ(display.getPictureWidth(), 960u);
     ASSERT_EQ(display.getVisibleColumns(), 120);
     ASSERT_EQ(display.getVisibleRows(), 30);
-    EXPECT_EQ(countOfType("Brick"), 50);
+    EXPECT_EQ(kvtest::countOfType("Brick"), 50);
     const float viewColumns = static_cast<float>(display.getVisibleColumns(kv::VIEW_CELL_SCALE));
     for (int frame = 0; frame < 300; ++frame) {
         GameManager::instance().runFrame();
-        const kv::ObjectList objects = kv::WorldManager::instance().getAllObjects();
-        for (kv::ObjectListIterator it(&objects); !it.atEnd(); it.advance()) {
-            const kv::Object *object = it.current();
+        for (const kv::Object *object : kvtest::allObjects()) {
             if (const auto *view = dynamic_cast<const kv::ViewObject *>(object)) {
-                const std::string text = " " + view->getLabel() + " " + std::to_string(view->getValue()) + " ";
-                const float first = view->getPosition().x - static_cast<float>(text.size() / 2) - 1;
+                const auto [first, last] = kvtest::viewColumnsOf(*view);
                 EXPECT_GE(first, 0.0f);
-                EXPECT_LT(first + static_cast<float>(text.size()) + 1, viewColumns);
+                EXPECT_LT(last, viewColumns);
                 continue;
             }
             if (object->getType() == "Referee")
@@ -169,7 +148,7 @@ TEST_F(BricksTest, ARoundAfterARestartBeginsAfresh)
     GameManager::instance().run();
     EXPECT_EQ(referee->result().steps, 5);
     EXPECT_EQ(referee->result().ballsLeft, 3);
-    EXPECT_EQ(countOfType("Brick"), 50);
+    EXPECT_EQ(kvtest::countOfType("Brick"), 50);
     EXPECT_EQ(GameManager::instance().getStepCount(), 5);
 }
 

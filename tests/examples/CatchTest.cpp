@@ -4,8 +4,8 @@
 #include "Catch.h"
 
 #include "DisplayManager.h"
+#include "GameHarness.h"
 #include "GameManager.h"
-#include "ObjectListIterator.h"
 #include "TestSupport.h"
 #include "ViewObject.h"
 #include "WorldManager.h"
@@ -25,18 +25,6 @@ std::string exampleFile(const std::string &name)
     std::stringstream text;
     text << in.rdbuf();
     return text.str();
-}
-
-/// The columns a view object's text and border take, first and last.
-std::pair<float, float> columnsOf(const kv::ViewObject &view)
-{
-    const std::string value = std::to_string(view.getValue());
-    std::string text = view.getLabel();
-    if (view.getDrawValue())
-        text = view.getBorder() ? " " + text + " " + value + " " : text + " " + value;
-    const float border = view.getBorder() ? 1.0f : 0.0f;
-    const float first = view.getPosition().x - static_cast<float>(text.size() / 2) - border;
-    return {first, first + static_cast<float>(text.size()) - 1 + 2 * border};
 }
 
 class CatchTest : public ::testing::Test {
@@ -68,11 +56,9 @@ TEST_F(CatchTest, EverythingItMakesIsInsideThePicture)
     int scores = 0, drops = 0;
     for (int frame = 0; frame < 400; ++frame) {
         kv::GameManager::instance().runFrame();
-        const kv::ObjectList objects = kv::WorldManager::instance().getAllObjects();
-        for (kv::ObjectListIterator it(&objects); !it.atEnd(); it.advance()) {
-            const kv::Object *object = it.current();
+        for (const kv::Object *object : kvtest::allObjects()) {
             if (const auto *view = dynamic_cast<const kv::ViewObject *>(object)) {
-                const auto [first, last] = columnsOf(*view);
+                const auto [first, last] = kvtest::viewColumnsOf(*view);
                 EXPECT_GE(first, 0.0f) << view->getLabel();
                 EXPECT_LT(last, viewColumns) << view->getLabel();
                 scores += frame == 0;

@@ -8,13 +8,10 @@
 #include "SfmlTestCompat.h"
 #include "TestSupport.h"
 
-#include <X11/keysym.h>
 #include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -25,31 +22,13 @@ namespace fs = std::filesystem;
 using kvtest::ProgramRunner;
 using kvtest::RunOptions;
 
-// Generous bounds: every wait returns as soon as the program is there.
-constexpr int WINDOW_TIMEOUT_MS = 30000;
-constexpr int SCREEN_TIMEOUT_MS = 20000;
-constexpr int EXIT_TIMEOUT_MS = 30000;
-
 const int ICON_SIZES[] = {16, 32, 48, 64, 128, 256};
-
-std::string readFile(const std::string &path)
-{
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream text;
-    text << in.rdbuf();
-    return text.str();
-}
 
 /// Runs a shell command with its output going to the file: its exit status.
 int shell(const std::string &command, const std::string &output)
 {
     const int status = std::system(("{ " + command + "; } >'" + output + "' 2>&1").c_str());
     return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-bool endsWith(const std::string &text, const std::string &ending)
-{
-    return text.size() >= ending.size() && text.compare(text.size() - ending.size(), ending.size(), ending) == 0;
 }
 
 /// A scratch tree for one installed game and one player: an install prefix,
@@ -94,12 +73,9 @@ protected:
         options.environment = {"HOME=" + path("home"), "XDG_STATE_HOME=" + path("state")};
         ProgramRunner run(path("elsewhere"), options);
         ASSERT_TRUE(run.start());
-        playFromStartScreenToTheEnd(run);
+        playIntoFirstLevelAndGiveUp(run);
         if (HasFailure()) {
-            const std::string shot = "/tmp/kv-installed-game.png";
-            if (run.lastScreenshot().savePng(shot))
-                std::printf("last screenshot: %s\n", shot.c_str());
-            std::printf("%s", run.describe().c_str());
+            kvtest::reportFailedRun(run, "/tmp/kv-installed-game.png");
             return;
         }
         for (const char *message : {"FAILED TO OPEN FILE", "Error", "Unable"}) {
@@ -107,24 +83,20 @@ protected:
             EXPECT_EQ(std::string::npos, run.errors().find(message)) << run.describe();
         }
 
-        const std::string log = readFile(path("state") + "/kavrin/kavrin.log");
+        const std::string log = scratch.read("state/kavrin/kavrin.log");
         EXPECT_EQ(0u, log.find("LogManager started.\n")) << log;
-        EXPECT_TRUE(endsWith(log, "LogManager shutting down.\n")) << log;
+        kvtest::expectShutDownLine(log);
         EXPECT_TRUE(fs::is_empty(path("elsewhere"))) << "the game left files where it was started";
     }
 
     kvtest::ScratchDir scratch;
 
 private:
-    static void playFromStartScreenToTheEnd(ProgramRunner &run)
+    static void playIntoFirstLevelAndGiveUp(ProgramRunner &run)
     {
-        ASSERT_TRUE(run.waitForWindow(WINDOW_TIMEOUT_MS)) << "no window";
-        ASSERT_TRUE(run.waitForScreen(kvtest::showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
-        ASSERT_TRUE(run.tap(XK_p));
-        ASSERT_TRUE(run.waitForScreen(kvtest::showsFirstLevel, SCREEN_TIMEOUT_MS)) << "no first level after P";
-        ASSERT_TRUE(run.tap(XK_q));
-        EXPECT_TRUE(run.waitForScreen(kvtest::showsGameOver, SCREEN_TIMEOUT_MS)) << "no game-over picture after Q";
-        EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
+        ASSERT_TRUE(run.waitForWindow(kvtest::WINDOW_TIMEOUT_MS)) << "no window";
+        ASSERT_NO_FATAL_FAILURE(kvtest::playFromStartScreen(run));
+        kvtest::giveUp(run);
     }
 };
 
@@ -133,7 +105,7 @@ TEST_F(InstalledGame, FromAScratchPrefixStartsAnywhereAndLogsInTheStateFolder)
     const std::string prefix = path("prefix");
     ASSERT_EQ(
         0, shell("cmake --install '" KV_BINARY_DIR "' --component game --prefix '" + prefix + "'", path("install.txt")))
-        << readFile(path("install.txt"));
+        << scratch.read("install.txt");
     ASSERT_NO_FATAL_FAILURE(expectInstalledFiles(prefix));
     EXPECT_FALSE(fs::exists(prefix + "/include")) << "the engine came with the game";
 
@@ -184,7 +156,7 @@ TEST_F(InstalledGame, FromTheDebianPackageInstallsRunsAndRemovesCleanly)
     ASSERT_FALSE(SystemPackage::isInstalled()) << "kavrin is installed on this machine already; remove it first";
 
     SystemPackage package;
-    ASSERT_EQ(0, package.install(deb, path("apt.txt"))) << readFile(path("apt.txt"));
+    ASSERT_EQ(0, package.install(deb, path("apt.txt"))) << scratch.read("apt.txt");
     ASSERT_NO_FATAL_FAILURE(expectInstalledFiles("/usr"));
     playInstalled("/usr/games/kavrin");
 

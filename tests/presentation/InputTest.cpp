@@ -91,6 +91,22 @@ protected:
         }
     }
 
+    /// Holds Space for 600 ms and lets it go: the presses and releases of it seen.
+    std::pair<int, int> holdSpace()
+    {
+        kvtest::journal().clear();
+        x.key(XK_space, true);
+        settle(600);
+        x.key(XK_space, false);
+        settle();
+        int presses = 0, releases = 0;
+        for (const auto &key : keysSeen()) {
+            presses += key.first == 0 && key.second == PRESSED;
+            releases += key.first == 0 && key.second == RELEASED;
+        }
+        return std::make_pair(presses, releases);
+    }
+
     kvtest::XInput x;
     unsigned long window = 0;
 };
@@ -209,23 +225,10 @@ TEST_F(InputTest, AHeldKeyGivesOnePressUntilKeyRepeatIsBack)
 {
     new kvtest::Recorder();
     ASSERT_TRUE(x.setAutoRepeat(true, 100, 20));
-    auto hold = [this]() {
-        kvtest::journal().clear();
-        x.key(XK_space, true);
-        settle(600);
-        x.key(XK_space, false);
-        settle();
-        int presses = 0, releases = 0;
-        for (const auto &key : keysSeen()) {
-            presses += key.first == 0 && key.second == PRESSED;
-            releases += key.first == 0 && key.second == RELEASED;
-        }
-        return std::make_pair(presses, releases);
-    };
-    EXPECT_EQ(std::make_pair(1, 1), hold()) << "key repeat is off while the input manager runs";
+    EXPECT_EQ(std::make_pair(1, 1), holdSpace()) << "key repeat is off while the input manager runs";
 
     kv::InputManager::instance().stop();
-    const auto repeated = hold();
+    const auto repeated = holdSpace();
     EXPECT_GT(repeated.first, 5) << "the server repeats the held key once key repeat is back";
     EXPECT_EQ(1, repeated.second);
     x.setAutoRepeat(true);
@@ -238,14 +241,7 @@ TEST_F(InputTest, KeyRepeatAsTheSettingsAsk)
     kv::Settings settings;
     settings.keyRepeat = true;
     kv::InputManager::instance().useSettings(settings);
-    x.key(XK_space, true);
-    settle(600);
-    x.key(XK_space, false);
-    settle();
-    int presses = 0;
-    for (const auto &key : keysSeen())
-        presses += key.first == 0 && key.second == PRESSED;
-    EXPECT_GT(presses, 5) << "the server repeats the held key";
+    EXPECT_GT(holdSpace().first, 5) << "the server repeats the held key";
     x.setAutoRepeat(true);
 }
 

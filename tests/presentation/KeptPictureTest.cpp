@@ -115,7 +115,7 @@ protected:
         ASSERT_TRUE(x.ok()) << x.error();
         // Found on the display: asking the display for it would hand it out,
         // and a window handed out is drawn in full.
-        window = x.windowTitled("SFML - Hello, World!");
+        window = x.windowTitled(kv::Settings().title);
         ASSERT_NE(0u, window);
         ASSERT_TRUE(x.placeOnScreen(window));
     }

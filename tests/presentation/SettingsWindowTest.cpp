@@ -3,6 +3,7 @@
 
 #include "DisplaySupport.h"
 #include "GameManager.h"
+#include "ProgramRunner.h"
 #include "SfmlCompat.h"
 #include "XInput.h"
 
@@ -71,6 +72,9 @@ TEST_F(SettingsWindowTest, ANewPictureSizeOnARestartOpensTheWindowAnew)
     Settings renamed;
     renamed.title = "Same picture";
     ASSERT_EQ(GameManager::instance().start(renamed), 0);
+    // The new title travels on the game's own X connection; it may reach the
+    // server a moment after this one asks.
+    (void)kvtest::waitUntil([&] { return x.title(windowHandle()) == "Same picture"; }, 2000);
     EXPECT_EQ(x.title(windowHandle()), "Same picture") << "a new title alone keeps the window";
     GameManager::instance().stop();
 

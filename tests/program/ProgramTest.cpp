@@ -25,19 +25,16 @@
 
 namespace {
 
+using kvtest::EXIT_TIMEOUT_MS;
+using kvtest::expectShutDownLine;
 using kvtest::ProgramRunner;
 using kvtest::RunOptions;
+using kvtest::SCREEN_TIMEOUT_MS;
 using kvtest::Screenshot;
 using kvtest::showsFirstLevel;
 using kvtest::showsGameOver;
 using kvtest::showsStartScreen;
-
-// Generous bounds: every wait polls and returns as soon as the program is
-// there, so they only matter when something is wrong. They leave room for an
-// ASan build on a busy machine, where a frame can take 150 ms instead of 33.
-constexpr int WINDOW_TIMEOUT_MS = 30000;
-constexpr int SCREEN_TIMEOUT_MS = 20000;
-constexpr int EXIT_TIMEOUT_MS = 30000;
+using kvtest::WINDOW_TIMEOUT_MS;
 // Two dozen frames at ~30 per second.
 constexpr int TWO_DOZEN_FRAMES_MS = 800;
 
@@ -56,14 +53,6 @@ int occurrences(const std::string &text, const std::string &part)
     for (size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size()))
         ++n;
     return n;
-}
-
-/// The log ends with the shut-down line.
-void expectShutDownLine(const std::string &log)
-{
-    const std::string lastLine = "LogManager shutting down.\n";
-    ASSERT_GE(log.size(), lastLine.size()) << log;
-    EXPECT_EQ(lastLine, log.substr(log.size() - lastLine.size())) << log;
 }
 
 /// Messages the program only prints when a resource of its run directory is missing or bad.
@@ -89,10 +78,7 @@ protected:
         const auto *info = ::testing::UnitTest::GetInstance()->current_test_info();
         std::string name = info->name();
         std::replace(name.begin(), name.end(), '/', '_');
-        const std::string path = "/tmp/kv-program-" + name + ".png";
-        if (program->lastScreenshot().savePng(path))
-            std::printf("last screenshot: %s\n", path.c_str());
-        std::printf("%s", program->describe().c_str());
+        kvtest::reportFailedRun(*program, "/tmp/kv-program-" + name + ".png");
     }
 
     /// Starts a run of the program in the working directory (by default the
@@ -109,20 +95,10 @@ protected:
     void launchWithWindow() { ASSERT_TRUE(launch().waitForWindow(WINDOW_TIMEOUT_MS)) << "no window"; }
 
     /// From the start screen into the first level.
-    void playFromStartScreen()
-    {
-        ASSERT_TRUE(program->waitForScreen(showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
-        ASSERT_TRUE(program->tap(XK_p));
-        ASSERT_TRUE(program->waitForScreen(showsFirstLevel, SCREEN_TIMEOUT_MS)) << "no first level after P";
-    }
+    void playFromStartScreen() { kvtest::playFromStartScreen(*program); }
 
     /// Gives up with Q during play and waits for the game-over picture and the end.
-    void giveUp()
-    {
-        ASSERT_TRUE(program->tap(XK_q));
-        EXPECT_TRUE(program->waitForScreen(showsGameOver, SCREEN_TIMEOUT_MS)) << "no game-over picture after Q";
-        EXPECT_EQ(0, program->waitForExit(EXIT_TIMEOUT_MS));
-    }
+    void giveUp() { kvtest::giveUp(*program); }
 
     kvtest::ScratchDir dir;
     std::unique_ptr<ProgramRunner> program;

@@ -28,9 +28,8 @@ namespace {
 
 constexpr float PICTURE_WIDTH = 700.0f;
 constexpr float PICTURE_HEIGHT = 1536.0f;
-constexpr int WINDOW_TIMEOUT_MS = 30000;
-constexpr int SCREEN_TIMEOUT_MS = 20000;
-constexpr int EXIT_TIMEOUT_MS = 30000;
+using kvtest::SCREEN_TIMEOUT_MS;
+using kvtest::WINDOW_TIMEOUT_MS;
 
 /// The X screen's size, read from the server rather than through SFML.
 void screenSize(kvtest::XInput &x, int &width, int &height)
@@ -234,10 +233,7 @@ protected:
     {
         if (!HasFailure() || !program)
             return;
-        const std::string path = "/tmp/kv-screen-" + std::to_string(screenHeight) + ".png";
-        if (program->lastScreenshot().savePng(path))
-            std::printf("last screenshot: %s\n", path.c_str());
-        std::printf("%s", program->describe().c_str());
+        kvtest::reportFailedRun(*program, "/tmp/kv-screen-" + std::to_string(screenHeight) + ".png");
     }
 
     kvtest::ScratchDir dir;
@@ -265,9 +261,7 @@ TEST_F(SmallScreenProgramTest, TheWholeGameIsOnTheScreen)
     ASSERT_TRUE(run.tap(XK_p));
     EXPECT_TRUE(run.waitForScreen(kvtest::showsFirstLevel, SCREEN_TIMEOUT_MS)) << "no first level after P";
 
-    ASSERT_TRUE(run.tap(XK_q));
-    EXPECT_TRUE(run.waitForScreen(kvtest::showsGameOver, SCREEN_TIMEOUT_MS)) << "no game-over picture after Q";
-    EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
+    kvtest::giveUp(run);
 }
 
 } // namespace

@@ -9,6 +9,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "Sprite.h"
+#include "ViewObject.h"
 
 #include <gtest/gtest.h>
 
@@ -124,6 +125,14 @@ std::vector<kv::Object *> keptObjects()
             kept.push_back(object);
     }
     return kept;
+}
+
+std::pair<float, float> viewColumnsOf(const kv::ViewObject &view)
+{
+    const std::string text = view.getText();
+    const float border = view.getBorder() ? 1.0f : 0.0f;
+    const float first = view.getPosition().x - static_cast<float>(text.size() / 2) - border;
+    return {first, first + static_cast<float>(text.size()) - 1 + 2 * border};
 }
 
 std::string spriteLabel(const kv::Object *object)

@@ -15,6 +15,10 @@
 
 class Hero;
 
+namespace kv {
+class ViewObject;
+}
+
 namespace kvtest {
 
 /// The real game, headless, in a scratch directory that holds its run files:
@@ -83,6 +87,9 @@ std::vector<kv::Object *> allObjects();
 
 /// The objects of the types a level change keeps, in list order.
 std::vector<kv::Object *> keptObjects();
+
+/// The first and last columns a view object's text and border take, as it draws them.
+std::pair<float, float> viewColumnsOf(const kv::ViewObject &view);
 
 /// The label of the object's sprite, or empty when it has none.
 std::string spriteLabel(const kv::Object *object);

@@ -2,7 +2,11 @@
 
 #include "Color.h"
 
+#include <X11/keysym.h>
+#include <gtest/gtest.h>
+
 #include <cmath>
+#include <cstdio>
 
 namespace kvtest {
 
@@ -84,6 +88,34 @@ bool showsGameOver(const Screenshot &shot)
     const int halfPicture = scaledCount(shot, 250);
     return countIn(shot, GAME_OVER_LEFT, kv::Color::Red) > halfPicture
            && countIn(shot, GAME_OVER_RIGHT, kv::Color::Red) > halfPicture;
+}
+
+void playFromStartScreen(ProgramRunner &run)
+{
+    ASSERT_TRUE(run.waitForScreen(showsStartScreen, SCREEN_TIMEOUT_MS)) << "no start screen";
+    ASSERT_TRUE(run.tap(XK_p));
+    ASSERT_TRUE(run.waitForScreen(showsFirstLevel, SCREEN_TIMEOUT_MS)) << "no first level after P";
+}
+
+void giveUp(ProgramRunner &run)
+{
+    ASSERT_TRUE(run.tap(XK_q));
+    EXPECT_TRUE(run.waitForScreen(showsGameOver, SCREEN_TIMEOUT_MS)) << "no game-over picture after Q";
+    EXPECT_EQ(0, run.waitForExit(EXIT_TIMEOUT_MS));
+}
+
+void expectShutDownLine(const std::string &log)
+{
+    const std::string lastLine = "LogManager shutting down.\n";
+    ASSERT_GE(log.size(), lastLine.size()) << log;
+    EXPECT_EQ(lastLine, log.substr(log.size() - lastLine.size())) << log;
+}
+
+void reportFailedRun(const ProgramRunner &run, const std::string &screenshotPath)
+{
+    if (run.lastScreenshot().savePng(screenshotPath))
+        std::printf("last screenshot: %s\n", screenshotPath.c_str());
+    std::printf("%s", run.describe().c_str());
 }
 
 } // namespace kvtest

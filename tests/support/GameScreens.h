@@ -7,7 +7,17 @@
 
 #include "ProgramRunner.h"
 
+#include <string>
+
 namespace kvtest {
+
+// Generous bounds for the real program: every wait polls and returns as soon
+// as the program is there, so they only matter when something is wrong. They
+// leave room for an ASan build on a busy machine, where a frame can take 150 ms
+// instead of 33.
+inline constexpr int WINDOW_TIMEOUT_MS = 30000;
+inline constexpr int SCREEN_TIMEOUT_MS = 20000;
+inline constexpr int EXIT_TIMEOUT_MS = 30000;
 
 /// Pixels of a block of world cells at scale 1.0 (cells of 6.4 x 16 pixels),
 /// columns left to right and rows top to bottom included.
@@ -27,6 +37,20 @@ Region inWindow(const Screenshot &shot, Region picture);
 bool showsStartScreen(const Screenshot &shot);
 bool showsFirstLevel(const Screenshot &shot);
 bool showsGameOver(const Screenshot &shot);
+
+/// From the start screen into the first level, with P.
+void playFromStartScreen(ProgramRunner &run);
+
+/// Gives up with Q during play, and waits for the game-over picture and the
+/// program's end, with status 0.
+void giveUp(ProgramRunner &run);
+
+/// The log ends with the shut-down line.
+void expectShutDownLine(const std::string &log);
+
+/// After a failed test: leaves the run's last screenshot in the file and
+/// prints what the program wrote.
+void reportFailedRun(const ProgramRunner &run, const std::string &screenshotPath);
 
 } // namespace kvtest
 

@@ -152,15 +152,7 @@ bool XInput::place(unsigned long window, int &x, int &y, int &width, int &height
     return true;
 }
 
-std::string XInput::title(unsigned long window)
-{
-    char *name = nullptr;
-    if (!display || !XFetchName(asDisplay(display), window, &name) || !name)
-        return "";
-    const std::string title = name;
-    XFree(name);
-    return title;
-}
+std::string XInput::title(unsigned long window) { return display ? titleOf(asDisplay(display), window) : ""; }
 
 bool XInput::cursorShows()
 {

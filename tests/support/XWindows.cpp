@@ -12,12 +12,8 @@ void collectTitled(Display *display, Window parent, const std::string &title, st
     if (!XQueryTree(display, parent, &root, &parentOut, &children, &count))
         return;
     for (unsigned i = 0; i < count; ++i) {
-        char *name = nullptr;
-        if (XFetchName(display, children[i], &name) && name) {
-            if (title == name)
-                found.push_back(children[i]);
-            XFree(name);
-        }
+        if (titleOf(display, children[i]) == title)
+            found.push_back(children[i]);
         collectTitled(display, children[i], title, found);
     }
     if (children)
@@ -31,6 +27,16 @@ std::vector<Window> windowsTitled(Display *display, const std::string &title)
     std::vector<Window> found;
     collectTitled(display, DefaultRootWindow(display), title, found);
     return found;
+}
+
+std::string titleOf(Display *display, Window window)
+{
+    char *name = nullptr;
+    if (!XFetchName(display, window, &name) || !name)
+        return "";
+    const std::string title = name;
+    XFree(name);
+    return title;
 }
 
 bool isViewable(Display *display, Window window)

@@ -15,6 +15,9 @@ namespace kvtest {
 /// Every window below the root with the title, mapped or not, depth first.
 std::vector<Window> windowsTitled(Display *display, const std::string &title);
 
+/// The window's title; empty when it has none.
+std::string titleOf(Display *display, Window window);
+
 /// True when the window and all its ancestors are mapped.
 bool isViewable(Display *display, Window window);
 

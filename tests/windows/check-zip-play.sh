@@ -74,6 +74,7 @@ for _ in $(seq 1 300); do
   kill -0 "$game_pid" 2>/dev/null || break
   sleep 0.1
 done
+kill -0 "$game_pid" 2>/dev/null && fail "kavrin.exe still runs 30 s after $ending"
 wait "$game_pid"
 status=$?
 game_pid=""
