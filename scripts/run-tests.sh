@@ -15,5 +15,4 @@ export LSAN_OPTIONS="suppressions=$here/lsan.supp:print_suppressions=0${LSAN_OPT
 export ASAN_OPTIONS="detect_leaks=1:intercept_tls_get_addr=0${ASAN_OPTIONS:+:$ASAN_OPTIONS}"
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1:halt_on_error=1}"
 cd "$build"
-jobs="$(nproc 2>/dev/null || echo 2)"
-exec "$here/with-display.sh" ctest --output-on-failure -j "$jobs"
+exec "$here/with-display.sh" ctest --output-on-failure -j "$(nproc 2>/dev/null || echo 2)"

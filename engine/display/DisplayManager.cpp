@@ -221,7 +221,7 @@ void DisplayManager::present()
     lastFrameDrawn = reason != FrameCache::Reason::None;
     // Only a frame of cells alone, into a window nobody else draws in, is known
     // everywhere but where its cells changed.
-    lastFrameDrawnInParts = lastFrameDrawn && reason == FrameCache::Reason::CellsChanged && !windowHandedOut
+    lastFrameDrawnInParts = reason == FrameCache::Reason::CellsChanged && !windowHandedOut
                             && kept->showChanges(*window, *batch, cache->cellsOnScreen());
     if (lastFrameDrawn && !lastFrameDrawnInParts)
         kept->showWhole(*window, *batch, fullRedraw);

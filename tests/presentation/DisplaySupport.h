@@ -113,26 +113,27 @@ inline PixelBox litPixels(const sf::Image &image, PixelBox within)
     return lit;
 }
 
+/// Number of pixels of the box whose colour passes the test.
+template <class Test>
+int countWhere(const sf::Image &image, PixelBox box, Test test)
+{
+    int count = 0;
+    for (int y = box.top; y < box.bottom; ++y)
+        for (int x = box.left; x < box.right; ++x)
+            count += test(kvtest::sfml::pixelAt(image, x, y)) ? 1 : 0;
+    return count;
+}
+
 /// Number of pixels of the box that are not black.
 inline int countLit(const sf::Image &image, PixelBox box)
 {
-    int lit = 0;
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x) {
-            const sf::Color c = kvtest::sfml::pixelAt(image, x, y);
-            lit += (c.r || c.g || c.b) ? 1 : 0;
-        }
-    return lit;
+    return countWhere(image, box, [](sf::Color c) { return c.r || c.g || c.b; });
 }
 
 /// Number of pixels of the box that are exactly the colour.
 inline int countOf(const sf::Image &image, PixelBox box, sf::Color colour)
 {
-    int count = 0;
-    for (int y = box.top; y < box.bottom; ++y)
-        for (int x = box.left; x < box.right; ++x)
-            count += kvtest::sfml::pixelAt(image, x, y) == colour ? 1 : 0;
-    return count;
+    return countWhere(image, box, [colour](sf::Color c) { return c == colour; });
 }
 
 /// True when both pictures hold the same pixels in the box.
