@@ -6,6 +6,9 @@
 #include "Settings.h"
 #include "Vector.h"
 
+// getWindow() hands out the window for a game's own drawing: the game must be
+// able to use it with this header alone.
+#include <SFML/Graphics/RenderWindow.hpp>
 #include <SFML/System/Vector2.hpp>
 
 #include <memory>
@@ -13,7 +16,6 @@
 
 namespace sf {
 class Font;
-class RenderWindow;
 } // namespace sf
 
 namespace kv {

@@ -225,6 +225,8 @@ void ResourceManager::stop()
 
 void ResourceManager::useSettings(const Settings &settings) { folder = settings.resourceFolder; }
 
+const std::string &ResourceManager::getFolder() const { return folder; }
+
 void ResourceManager::deleteSprites()
 {
     for (int i = 0; i < spriteCount; ++i) {

@@ -41,6 +41,8 @@ public:
     /// Takes the folder relative file names are read from (Settings::resourceFolder).
     /// The game manager's start does this; until then it is the working directory.
     void useSettings(const Settings &settings);
+    /// The folder relative file names are read from; empty for the working directory.
+    [[nodiscard]] const std::string &getFolder() const;
 
     /// Reads a sprite file and stores the sprite under label: 0, or -1. A
     /// relative file name is read from the resource folder. The file holds the

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
-# Installs kv from a build tree to a scratch prefix, builds the examples and a
-# tiny consumer against the installed package, and runs each for a few frames
-# (catch until its three misses end the game).
+# Installs kv from a build tree to a scratch prefix, builds the examples, a tiny
+# consumer and a game written against kv 1.0 against the installed package, and
+# runs each for a few frames (catch until its three misses end the game).
 #   check-package.sh <kv build dir> <kv source dir> <scratch dir> <build type> installed|subdirectory
 # "subdirectory" builds the consumer from the source tree with add_subdirectory
 # instead. KV_PREFIX_PATH (':'-separated) tells where else to look, e.g. for SFML.
@@ -27,6 +27,10 @@ run_consumer() { # <binary dir>
     out="$(cd "$1" && ./consumer)" || fail "consumer: $out"
     echo "$out"
     grep -qx "consumer: kv [0-9.]* ([0-9.]*), ball at 5.0" <<<"$out" || fail "consumer printed: $out"
+    # The game written against kv 1.0 calls all of its API, drawing through the window among it.
+    out="$(cd "$1" && ./game10)" || fail "game10: $out"
+    echo "$out"
+    grep -q "^game10: kv 1.0 game ran [0-9]* steps, ball at [0-9.]*, 0 failures$" <<<"$out" || fail "game10 printed: $out"
 }
 
 rm -rf "$scratch"
