@@ -7,9 +7,23 @@
 #include <cstdio>
 #include <string>
 
+/// Lets GCC and Clang check a printf-style call's arguments against its
+/// format; other compilers (MSVC) have no such attribute and check nothing.
+#if defined(__GNUC__) || defined(__clang__)
+#define KV_PRINTF_FORMAT(formatIndex, firstArgument) __attribute__((format(printf, formatIndex, firstArgument)))
+#else
+#define KV_PRINTF_FORMAT(formatIndex, firstArgument)
+#endif
+
 namespace kv {
 
 /// Appends printf-style messages to the log file.
+///
+/// The file is fully buffered: what log() writes reaches the disk when the
+/// buffer fills and at stop(), not line by line, so a game that crashes or is
+/// killed loses its last lines, and a reader of the file while the game runs
+/// sees them late. setAutoFlush(true) writes every message through at once,
+/// at the cost of one write to the file per message.
 class LogManager : public Manager {
 public:
     /// The one log manager, made on first use.
@@ -29,13 +43,16 @@ public:
     /// Writes the shut-down line and closes the file.
     void stop() override;
 
-    /// When on, every message is flushed right after it is written.
+    /// When on, every message is flushed to the file right after it is
+    /// written; off (the default), messages wait in the buffer until it fills
+    /// or stop() closes the file.
     void setAutoFlush(bool autoFlush);
 
     /// Formats a message (at most 1023 characters kept) and appends it.
     /// Returns the count written, or -1 when no file is open. A write that
     /// fails (a full disk) is reported once on the standard error stream.
-    int log(const char *format, ...) __attribute__((format(printf, 2, 3)));
+    /// Without auto-flush it may reach the file only at stop().
+    int log(const char *format, ...) KV_PRINTF_FORMAT(2, 3);
 
 private:
     LogManager();

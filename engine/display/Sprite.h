@@ -28,7 +28,11 @@ public:
     /// arrive without the buffer growing in steps.
     void reserveCharacters(std::size_t count);
 
-    /// Draws frame index centred on position: 0, or -1 for an index out of range.
+    /// Draws frame index centred on position: 0, or -1 for an index out of
+    /// range. A frame w wide and h high fills the cells of columns x − w/2 to
+    /// x − w/2 + w − 1 and rows y − h/2 to y − h/2 + h − 1, halves rounded
+    /// down: a 1 × 1 frame at (10, 10) fills cell (10, 10), a 3 × 3 frame cells
+    /// 9 to 11 each way, a 2 × 2 frame cells 9 and 10.
     int draw(int index, Vector position) const;
 
     /// Width of every frame in characters.
@@ -47,7 +51,9 @@ public:
     Color getColor() const;
     /// Sets the colour.
     void setColor(Color color);
-    /// Game frames each frame is shown for; 0 and 1 both change frame every game frame.
+    /// Game frames each frame is shown for; 0 and 1 both change frame every
+    /// game frame. No slowdown stands still: an object holds one frame with
+    /// a slowdown count of -1 (Animation::setSlowdownCount()).
     int getSlowdown() const;
     /// Sets the game frames each frame is shown for.
     void setSlowdown(int slowdown);

@@ -46,7 +46,8 @@ public:
     /// Names the object's kind; compared exactly.
     void setType(const std::string &type);
 
-    /// Where the object is, in cells; its sprite is drawn centred there.
+    /// Where the object is, in cells; its sprite is drawn centred there, by
+    /// whole cells (see setSprite() for the cells drawn and the box made).
     Vector getPosition() const { return position; }
     /// Places the object without any collision test.
     void setPosition(Vector position);
@@ -80,6 +81,23 @@ public:
     /// A copy of the object's place in its sprite.
     Animation getAnimation() const;
     /// Attaches the sprite with this label and takes its size as the box: 0, or -1 if unknown.
+    ///
+    /// The box is the sprite's exact size centred on the position: corner
+    /// (−w/2, −h/2), w × h, in halves of cells. The cells drawn are centred by
+    /// whole cells (Sprite::draw()), so for an odd size the box lies half a
+    /// cell left of (or above) the cells drawn; for an even size they are the
+    /// same. A cell at column c covers c to c + 1. At x = 10:
+    ///
+    /// | width | columns drawn | the cells span | the box spans |
+    /// |---|---|---|---|
+    /// | 1 | 10 | 10 to 11 | 9.5 to 10.5 |
+    /// | 2 | 9, 10 | 9 to 11 | 9 to 11 |
+    /// | 3 | 9 to 11 | 9 to 12 | 8.5 to 11.5 |
+    /// | 4 | 8 to 11 | 8 to 12 | 8 to 12 |
+    ///
+    /// Rows follow the same rule with the height. A game that wants the box
+    /// on the cells drawn sets it after this call: for odd sizes, a corner of
+    /// (−(w − 1)/2, −(h − 1)/2).
     int setSprite(const std::string &label);
 
 protected:

@@ -1,7 +1,9 @@
 #include "ViewObject.h"
 
+#include "Cell.h"
 #include "DisplayManager.h"
 #include "EventView.h"
+#include "Grid.h"
 #include "WorldManager.h"
 
 #include <algorithm>
@@ -45,25 +47,45 @@ std::string ViewObject::getText() const
     return label + " " + std::to_string(value);
 }
 
+/// The text's place and the border's rows and columns, in world cells at the
+/// view-object scale: x and y are where the text is centred.
+struct ViewObject::Layout {
+    float x, y;
+    float first;                    ///< the text's first column
+    float left, right, top, bottom; ///< the border's columns and rows
+};
+
+ViewObject::Layout ViewObject::layoutOf(std::size_t textLength) const
+{
+    const Box view = WorldManager::instance().getView();
+    Layout layout{};
+    layout.x = getPosition().x + view.corner.x;
+    layout.y = getPosition().y + view.corner.y;
+    layout.first = layout.x - static_cast<float>(textLength / 2);
+    layout.left = layout.first - 1;
+    layout.right = layout.left + static_cast<float>(textLength) + 1;
+    layout.top = layout.y - 1;
+    layout.bottom = layout.y + 1;
+    return layout;
+}
+
 int ViewObject::draw()
 {
     DisplayManager &display = DisplayManager::instance();
     display.setCellScale(VIEW_CELL_SCALE);
     const std::string text = getText();
-    const Box view = WorldManager::instance().getView();
-    const Vector where(getPosition().x + view.corner.x, getPosition().y + view.corner.y);
-    display.drawText(where, text, color);
-    if (border) {
-        const float left = where.x - static_cast<float>(text.size() / 2) - 1;
-        drawBorder(left, left + static_cast<float>(text.size()) + 1, where.y - 1, where.y + 1, text.size());
-    }
+    const Layout layout = layoutOf(text.size());
+    display.drawText(Vector(layout.x, layout.y), text, color);
+    if (border)
+        drawBorder(layout, text.size());
     display.setCellScale(1.0f);
     return 0;
 }
 
-void ViewObject::drawBorder(float left, float right, float top, float bottom, std::size_t textLength) const
+void ViewObject::drawBorder(const Layout &layout, std::size_t textLength) const
 {
     DisplayManager &display = DisplayManager::instance();
+    const float left = layout.left, right = layout.right, top = layout.top, bottom = layout.bottom;
     // Counted steps rather than a growing float: far out, where a float no
     // longer changes by adding 1, the loops would never end. The counts are
     // the most columns and rows the frame can reach; nearer in, the bounds
@@ -86,6 +108,38 @@ void ViewObject::drawBorder(float left, float right, float top, float bottom, st
     display.drawChar(Vector(right, top), '+', color);
     display.drawChar(Vector(left, bottom), '+', color);
     display.drawChar(Vector(right, bottom), '+', color);
+}
+
+Box ViewObject::getCellBox() const
+{
+    const std::size_t length = getText().size();
+    const Layout layout = layoutOf(length);
+    // The display draws relative to the view corner with its fraction dropped.
+    const Box view = WorldManager::instance().getView();
+    const Vector shift(std::trunc(view.corner.x), std::trunc(view.corner.y));
+    if (!border)
+        return Box(Vector(layout.first - shift.x, layout.y - shift.y), static_cast<float>(length), 1.0f);
+    // The rows of dashes start at the whole column at or before the left edge,
+    // the columns of bars at the whole row at or before the top one.
+    const float left = std::min(std::trunc(layout.left), layout.left);
+    const float top = std::min(std::trunc(layout.top), layout.top);
+    return Box(Vector(left - shift.x, top - shift.y), layout.right + 1 - left, layout.bottom + 1 - top);
+}
+
+bool ViewObject::coversPixel(Vector point) const
+{
+    const Box box = getCellBox();
+    if (box.width <= 0 || box.height <= 0)
+        return false;
+    const DisplayManager &display = DisplayManager::instance();
+    const Grid grid{display.getColumns(),         display.getRows(),         display.getGridPixelWidth(),
+                    display.getGridPixelHeight(), display.getPictureWidth(), display.getPictureHeight()};
+    const float cellWidth = grid.cellWidth(VIEW_CELL_SCALE);
+    const float cellHeight = grid.cellHeight(VIEW_CELL_SCALE);
+    const PixelRect first = cellBackgroundOf(box.corner.x, box.corner.y, cellWidth, cellHeight);
+    const PixelRect last =
+        cellBackgroundOf(box.corner.x + box.width - 1, box.corner.y + box.height - 1, cellWidth, cellHeight);
+    return point.x >= first.left && point.x < last.right && point.y >= first.top && point.y < last.bottom;
 }
 
 bool ViewObject::isOnScreen() const { return true; }

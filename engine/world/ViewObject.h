@@ -1,8 +1,10 @@
 #ifndef KV_VIEW_OBJECT_H
 #define KV_VIEW_OBJECT_H
 
+#include "Box.h"
 #include "Color.h"
 #include "Object.h"
+#include "Vector.h"
 
 #include <cstddef>
 #include <string>
@@ -58,8 +60,32 @@ public:
     /// The text draw() shows.
     std::string getText() const;
 
+    /// The cells draw() paints, in view-object cells (the grid at
+    /// VIEW_CELL_SCALE) counted from the picture's top-left corner: the box's
+    /// corner is the first column and row, its width and height how many
+    /// columns and rows. With (x, y) the position plus the view corner's
+    /// fraction and n the text's length, the text takes the n columns from
+    /// x − n/2 (n/2 rounded down) on row y; a border adds a column on either
+    /// side and a row above and below. For example, "LIVES: 3" (8 characters)
+    /// at (10, 1) takes columns 6 to 13 of row 1, the box (6, 1) 8 × 1; with a
+    /// border the text is " LIVES: 3 " and the box (4, 0) 12 × 3. An empty
+    /// text without a border paints nothing: a box 0 wide.
+    [[nodiscard]] Box getCellBox() const;
+
+    /// True when a point of the picture, in its own pixels as EventMouse gives
+    /// the pointer, lies on the opaque backgrounds of the cells of
+    /// getCellBox(): whether a click hit the item. A cell's background sits a
+    /// tenth of a cell left of and a fifth of a cell below the cell's place
+    /// on the grid (DisplayManager::drawChar), and glyphs may reach a little
+    /// beyond it. The pixel (px, py) is hit when its centre (px + 0.5,
+    /// py + 0.5) is.
+    [[nodiscard]] bool coversPixel(Vector point) const;
+
 private:
-    void drawBorder(float left, float right, float top, float bottom, std::size_t textLength) const;
+    /// Where the text and its border go for a text of a length.
+    struct Layout;
+    Layout layoutOf(std::size_t textLength) const;
+    void drawBorder(const Layout &layout, std::size_t textLength) const;
 
     std::string label;
     int value = 0;

@@ -78,6 +78,10 @@ public:
     [[nodiscard]] int moveObject(Object *object, Vector where);
 
     /// The world's extent: an object whose box leaves it gets an out event.
+    /// Until a game sets one it is the point (0, 0), 0 × 0, so out events do
+    /// not come: only an object whose box held the point (0, 0) and leaves it
+    /// gets one. Neither start() (the game manager's included) nor stop()
+    /// changes it: the view is set from the grid, the boundary never is.
     Box getBoundary() const;
     /// Sets the world's extent, in cells.
     void setBoundary(Box boundary);

@@ -236,3 +236,55 @@ TEST_F(DisplayTest, TheWorldDrawsViewObjectsInEveryPass)
     EXPECT_EQ(4, outside->draws);
     EXPECT_EQ(1.0f, DisplayManager::instance().getCellScale());
 }
+
+TEST_F(DisplayTest, ViewObjectTellsTheCellsAndPixelsItCovers)
+{
+    struct Case {
+        const char *name;
+        std::string label;
+        bool border, drawValue;
+        kv::Vector where;
+        kv::Vector viewCorner;
+        kv::Box cells;
+    };
+    const Case cases[] = {
+        {"no border", "LIVES:", false, true, kv::Vector(10, 1), kv::Vector(), kv::Box(kv::Vector(6, 1), 8, 1)},
+        {"border", "LIVES:", true, true, kv::Vector(10, 1), kv::Vector(), kv::Box(kv::Vector(4, 0), 12, 3)},
+        {"label only, border", "GO", true, false, kv::Vector(10, 2), kv::Vector(), kv::Box(kv::Vector(8, 1), 4, 3)},
+        // The display takes the corner's whole part off: its fraction stays.
+        {"fractional view corner", "AB", false, true, kv::Vector(10, 3), kv::Vector(2.5f, -1.5f),
+         kv::Box(kv::Vector(8.5f, 2.5f), 4, 1)},
+        {"nothing to draw", "", false, false, kv::Vector(10, 3), kv::Vector(), kv::Box(kv::Vector(10, 3), 0, 1)},
+    };
+    const sf::Color backdrop = sf::Color::Blue;
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::WorldManager::instance().setView(kv::Box(c.viewCorner, 320, 96));
+        ViewObject *object = viewObject(c.label, 7, c.where, c.border, c.drawValue);
+        const kv::Box box = object->getCellBox();
+        EXPECT_FLOAT_EQ(c.cells.corner.x, box.corner.x);
+        EXPECT_FLOAT_EQ(c.cells.corner.y, box.corner.y);
+        EXPECT_FLOAT_EQ(c.cells.width, box.width);
+        EXPECT_FLOAT_EQ(c.cells.height, box.height);
+
+        // Every pixel said to be covered is painted over the backdrop; every
+        // black pixel, a cell's background, is said to be covered.
+        kvtest::clearWindow(backdrop);
+        object->draw();
+        const sf::Image drawn = kvtest::readFrame();
+        int covered = 0, wrong = 0;
+        for (int y = 0; y < 200; ++y)
+            for (int x = 0; x < 400; ++x) {
+                const bool hit = object->coversPixel(kv::Vector(x + 0.5f, y + 0.5f));
+                const sf::Color pixel = kvtest::sfml::pixelAt(drawn, x, y);
+                covered += hit ? 1 : 0;
+                if ((hit && pixel == backdrop) || (!hit && pixel == sf::Color::Black))
+                    ++wrong;
+            }
+        EXPECT_EQ(0, wrong);
+        EXPECT_EQ(c.cells.width > 0, covered > 0);
+        kvtest::clearWindow();
+        kv::WorldManager::instance().markForDeletion(object);
+        kv::WorldManager::instance().update();
+    }
+}

@@ -150,9 +150,10 @@ void CellBatch::drawDirectly(sf::RenderTarget &target, float x, float y, float c
         background = std::make_unique<sf::RectangleShape>();
         glyph = sfml::createText(font);
     }
+    const PixelRect area = cellBackgroundOf(x, y, cellWidth, cellHeight);
     background->setSize(sf::Vector2f(cellWidth, cellHeight));
     background->setFillColor(OPAQUE_BLACK);
-    background->setPosition(sf::Vector2f(cellWidth * x - cellWidth / 10, cellHeight * y + cellHeight / 5));
+    background->setPosition(sf::Vector2f(area.left, area.top));
     target.draw(*background);
 
     glyph->setString(sf::String(std::string(1, ch)));
@@ -186,9 +187,7 @@ CellBatch::CellQuads CellBatch::quadsOf(const Cell &cell)
     CellQuads quads{};
     quads.texture = size.texture;
     quads.color = colorOfIndex(cell.look & LOOK_COLOR_MASK);
-    const float backgroundLeft = cw * cell.x - cw / 10;
-    const float backgroundTop = chh * cell.y + chh / 5;
-    quads.background = Corners{backgroundLeft, backgroundTop, backgroundLeft + cw, backgroundTop + chh};
+    quads.background = cellBackgroundOf(cell.x, cell.y, cw, chh);
 
     const std::uint32_t code = characterCode(static_cast<char>(cell.look >> LOOK_CHARACTER_SHIFT));
     quads.hasGlyph = !hasNoQuad(code);
