@@ -10,9 +10,16 @@ include(GNUInstallDirs)
 include(CMakePackageConfigHelpers)
 
 set(KV_ENGINE_DIR ${PROJECT_SOURCE_DIR}/engine)
-# The cells' font: DejaVu Sans Mono Bold from Debian's fonts-dejavu-core. The
-# package installs it as share/kv/kv-font.ttf, where games built on it find it.
-set(KV_FONT_SOURCE /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf)
+# The cells' font: DejaVu Sans Mono Bold, on a Linux build machine from Debian's
+# fonts-dejavu-core; elsewhere (a native Windows build) it is given with
+# -DKV_FONT_SOURCE=<path>. The package installs it as share/kv/kv-font.ttf,
+# where games built on it find it.
+if(CMAKE_HOST_SYSTEM_NAME STREQUAL "Linux")
+  set(kv_font_default /usr/share/fonts/truetype/dejavu/DejaVuSansMono-Bold.ttf)
+else()
+  set(kv_font_default "")
+endif()
+set(KV_FONT_SOURCE "${kv_font_default}" CACHE FILEPATH "DejaVu Sans Mono Bold, the font of the cells")
 set(KV_ENGINE_MODULES core events display resources world input loop)
 
 # The system backend and the window-system backend, one of each.
@@ -116,7 +123,8 @@ if(KV_INSTALL)
   if(EXISTS ${KV_FONT_SOURCE})
     install(FILES ${KV_FONT_SOURCE} DESTINATION ${CMAKE_INSTALL_DATADIR}/kv RENAME kv-font.ttf)
   else()
-    message(WARNING "${KV_FONT_SOURCE} is missing (Debian's fonts-dejavu-core): kv installs without a font")
+    message(WARNING "The font '${KV_FONT_SOURCE}' is missing (Debian's fonts-dejavu-core, or give"
+      " -DKV_FONT_SOURCE=<DejaVuSansMono-Bold.ttf>): kv installs without a font")
   endif()
 
   configure_package_config_file(${PROJECT_SOURCE_DIR}/cmake/kvConfig.cmake.in

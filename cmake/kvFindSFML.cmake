@@ -13,8 +13,12 @@ macro(kv_find_sfml)
     set(_kv_sfml_required REQUIRED)
   endif()
   set(SFML_FOUND FALSE)
-  # The Windows build links SFML in statically, so the game is one .exe.
-  if(WIN32 AND NOT DEFINED SFML_STATIC_LIBRARIES)
+  # The cross-build's SFML (scripts/windows/build-deps.sh) is static only, so
+  # that the game is one .exe needing no DLL; asked for the shared one, SFML's
+  # package would look for DLL import libraries that are not there and fail.
+  # A native Windows build takes SFML as its package manager ships it (vcpkg's
+  # and MSYS2's are DLLs) unless SFML_STATIC_LIBRARIES says otherwise.
+  if(WIN32 AND CMAKE_CROSSCOMPILING AND NOT DEFINED SFML_STATIC_LIBRARIES)
     set(SFML_STATIC_LIBRARIES TRUE)
   endif()
   if(NOT _kv_sfml_MAJOR OR _kv_sfml_MAJOR EQUAL 3)

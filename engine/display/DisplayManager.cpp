@@ -1,6 +1,7 @@
 #include "DisplayManager.h"
 
 #include "CellBatch.h"
+#include "FontPlaces.h"
 #include "FrameCache.h"
 #include "Grid.h"
 #include "KeptPicture.h"
@@ -98,15 +99,26 @@ int DisplayManager::start()
 bool DisplayManager::loadFont()
 {
     std::string path = pathIn(settings.resourceFolder, settings.fontFile);
-    // The default font, found nowhere it was looked for, may come with the installed engine.
-    if (settings.fontFile == Settings().fontFile && !installedFontFile().empty() && !std::filesystem::exists(path))
-        path = installedFontFile();
+    // The default font, missing from the resource folder, may come with the
+    // installed engine, wherever it has gone since the game was built.
+    std::vector<std::string> places;
+    if (settings.fontFile == Settings().fontFile && !installedFontFile().empty() && firstExisting({path}).empty()) {
+        places = packageFontPlaces(settings.fontFile, installedFontFile());
+        const std::string found = firstExisting(places);
+        if (!found.empty())
+            path = found;
+    }
     fontLoaded = sfml::openFont(*font, path);
     if (!fontLoaded) {
         const std::string message = "Error! Unable to load font '" + path + "'.\n";
         std::fputs(message.c_str(), stdout);
         std::fflush(stdout);
         LogManager::instance().log("%s", message.c_str());
+        if (!places.empty()) {
+            const std::string looked = notFoundIn(settings.fontFile, places);
+            std::fputs(looked.c_str(), stderr);
+            LogManager::instance().log("%s", looked.c_str());
+        }
     }
     return fontLoaded;
 }

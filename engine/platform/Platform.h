@@ -12,6 +12,7 @@
 #include <SFML/Window/WindowHandle.hpp>
 
 #include <string>
+#include <vector>
 
 namespace kv {
 
@@ -49,6 +50,12 @@ void keepGraphicsDriverLoaded();
 /// The folder the system sets aside for what a user's programs keep between
 /// runs, such as logs; empty when the user has none.
 [[nodiscard]] std::string readUserStateFolder();
+
+/// The folders the system names for data that programs find by name, the
+/// user's first: on Linux $XDG_DATA_HOME (~/.local/share when unset), then
+/// each of $XDG_DATA_DIRS (/usr/local/share:/usr/share when unset); on
+/// Windows %LOCALAPPDATA%, then %PROGRAMDATA%. Relative ones are left out.
+[[nodiscard]] std::vector<std::string> readDataFolders();
 
 // ---- The window system ----------------------------------------------------
 

@@ -60,6 +60,26 @@ installed="-DCMAKE_PREFIX_PATH=$scratch/prefix;$prefix_list"
 configure_and_build "$source/tests/package/consumer" "$scratch/consumer" "$installed"
 run_consumer "$scratch/consumer"
 
+# The package moved after its games were built: the font path compiled into them
+# holds nothing, and the font is found beside the program or in the data folders.
+game="$scratch/fontgame" nowhere="$scratch/nowhere"
+mkdir -p "$game" "$nowhere"
+cp "$scratch/consumer/fontcheck" "$game/"
+mv "$scratch/prefix" "$scratch/moved"
+run_fontcheck() { # <XDG_DATA_DIRS>: from a folder with no font, the user's data folder empty
+    (cd "$nowhere" && XDG_DATA_HOME="$nowhere/home" XDG_DATA_DIRS="$1" "$game/fontcheck" 2>&1)
+}
+out="$(run_fontcheck "$nowhere:$scratch/moved/share")" || fail "moved package, font in XDG_DATA_DIRS: $out"
+cp "$scratch/moved/share/kv/kv-font.ttf" "$game/kv-font.ttf"
+out="$(run_fontcheck "$nowhere")" || fail "moved package, font beside the program: $out"
+rm "$game/kv-font.ttf"
+out="$(run_fontcheck "$nowhere")" && fail "a font found where none is: $out"
+looked="kv: the font kv-font.ttf is not in the resource folder, and not at $game/kv-font.ttf,"
+looked+=" $nowhere/home/kv/kv-font.ttf, $nowhere/kv/kv-font.ttf, $scratch/prefix/share/kv/kv-font.ttf"
+grep -qxF "$looked" <<<"$out" || fail "without a font, fontcheck said: $out"
+mv "$scratch/moved" "$scratch/prefix"
+echo "fontcheck: the moved package's font found in the data folders and beside the program"
+
 configure_and_build "$source/examples" "$scratch/examples" "$installed"
 # Without a window a game says so and fails, though the engine's start succeeds.
 out="$(cd "$scratch/examples/spark" && DISPLAY= ./spark 5 2>&1)" && fail "spark without a display exited 0"

@@ -3,6 +3,7 @@
 
 #include "Platform.h"
 
+#include <algorithm>
 #include <climits>
 #include <csignal>
 #include <cstdlib>
@@ -109,6 +110,30 @@ std::string readUserStateFolder()
     if (home && home[0] == '/')
         return std::string(home) + "/.local/state";
     return "";
+}
+
+std::vector<std::string> readDataFolders()
+{
+    // The XDG base directories: unset or empty means the default, and a
+    // relative entry is to be ignored.
+    std::vector<std::string> folders;
+    const char *home = std::getenv("HOME");
+    const char *dataHome = std::getenv("XDG_DATA_HOME");
+    if (dataHome && dataHome[0])
+        folders.push_back(dataHome);
+    else if (home && home[0] == '/')
+        folders.push_back(std::string(home) + "/.local/share");
+    const char *dataDirs = std::getenv("XDG_DATA_DIRS");
+    const std::string list = dataDirs && dataDirs[0] ? dataDirs : "/usr/local/share:/usr/share";
+    for (std::size_t start = 0; start <= list.size();) {
+        const std::size_t colon = std::min(list.find(':', start), list.size());
+        folders.push_back(list.substr(start, colon - start));
+        start = colon + 1;
+    }
+    folders.erase(std::remove_if(folders.begin(), folders.end(),
+                                 [](const std::string &folder) { return folder.empty() || folder[0] != '/'; }),
+                  folders.end());
+    return folders;
 }
 
 #if defined(__GLIBC__)

@@ -127,4 +127,15 @@ std::string readUserStateFolder()
     return toUtf8(local, static_cast<int>(wcslen(local)));
 }
 
+std::vector<std::string> readDataFolders()
+{
+    std::vector<std::string> folders;
+    for (const wchar_t *name : {L"LOCALAPPDATA", L"PROGRAMDATA"}) {
+        const wchar_t *folder = _wgetenv(name);
+        if (folder && folder[0])
+            folders.push_back(toUtf8(folder, static_cast<int>(wcslen(folder))));
+    }
+    return folders;
+}
+
 } // namespace kv
