@@ -76,6 +76,9 @@ const kv::Box WORLD_BOUNDARY(kv::Vector(0, 0), 160, 100);
 const char *const STATE_FOLDER_NAME = "kavrin";
 
 namespace fs = std::filesystem;
+// Folder names are UTF-8 strings on every system (the system backend gives them
+// so), which the plain path constructor would read in Windows' ANSI code page:
+// they go in through u8path and come out through u8string.
 
 /// True when the folder holds at least half of the game's sprite files: a run
 /// folder missing a few is still the game's, and the game then names what is
@@ -89,7 +92,7 @@ bool holdsGameFiles(const std::string &folder)
             continue;
         ++sprites;
         std::error_code error;
-        present += fs::is_regular_file(fs::path(folder) / resource.file, error) ? 1 : 0;
+        present += fs::is_regular_file(fs::u8path(folder) / resource.file, error) ? 1 : 0;
     }
     return 2 * present >= sprites;
 }
@@ -102,16 +105,16 @@ std::string stateLogFolder()
     const std::string state = kv::userStateFolder();
     if (state.empty())
         return "";
-    const fs::path folder = fs::path(state) / STATE_FOLDER_NAME;
+    const fs::path folder = fs::u8path(state) / STATE_FOLDER_NAME;
     std::error_code error;
     if (fs::create_directories(folder, error)) {
         std::error_code ignored; // the XDG custom, at best: the log holds no secret
         fs::permissions(folder, fs::perms::owner_all, ignored);
     }
     if (error)
-        std::fprintf(stderr, "Error: Kavrin cannot make its log folder %s: %s\n", folder.string().c_str(),
+        std::fprintf(stderr, "Error: Kavrin cannot make its log folder %s: %s\n", folder.u8string().c_str(),
                      error.message().c_str());
-    return folder.string();
+    return folder.u8string();
 }
 
 } // namespace
@@ -133,7 +136,7 @@ int findGameFolders(GameFolders &folders)
         folders = GameFolders{program, program};
         return 0;
     }
-    const std::string installed = (fs::path(program) / KAVRIN_DATA_FROM_PROGRAM).lexically_normal().string();
+    const std::string installed = (fs::u8path(program) / KAVRIN_DATA_FROM_PROGRAM).lexically_normal().u8string();
     if (holdsGameFiles(installed)) {
         // The data folder is not the player's to write in.
         folders = GameFolders{installed, stateLogFolder()};

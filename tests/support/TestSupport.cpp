@@ -4,11 +4,13 @@
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "EventStep.h"
+#include "LogManager.h"
 
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <sstream>
@@ -59,7 +61,19 @@ ScratchDir::ScratchDir() : dir("kv-test")
         ADD_FAILURE() << "cannot make or enter a scratch directory";
 }
 
-ScratchDir::~ScratchDir() = default;
+ScratchDir::~ScratchDir()
+{
+    // Windows removes no file that is still open ("Sharing violation"), and the
+    // folder with it would stay: a log the test left open in here is closed first.
+    kv::LogManager &log = kv::LogManager::instance();
+    if (!log.isStarted() || !dir.ready())
+        return;
+    std::error_code error;
+    const std::filesystem::path file = std::filesystem::absolute(std::filesystem::u8path(log.getFilePath()), error);
+    const std::filesystem::path folder = std::filesystem::u8path(path());
+    if (!error && std::filesystem::equivalent(file.parent_path(), folder, error) && !error)
+        log.stop();
+}
 
 const std::string &ScratchDir::path() const { return dir.path(); }
 

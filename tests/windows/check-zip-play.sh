@@ -5,15 +5,17 @@
 # Ctrl+C ends it instead of Q: Wine hands the SIGINT sent to the program to it as
 # the console's Ctrl+C event, and the game ends as cleanly. (The program's stdout is
 # a file here, which is written out at the end, so what the game printed is read
-# once it has ended.)
+# once it has ended.) A folder name unpacks the zip into a folder of that name,
+# such as one whose name is not ASCII.
 #
-#   check-zip-play.sh <zip> [screenshot.png|""] [q|interrupt]
+#   check-zip-play.sh <zip> [screenshot.png|""] [q|interrupt] [folder name]
 #
 # Needs a display (with-display.sh) and the project's Wine prefix (wine-env.sh).
 set -uo pipefail
 zip="$1"
 shot="${2:-}"
 ending="${3:-q}"
+parent="${4:-}"
 here="$(cd "$(dirname "$0")" && pwd)"
 . "$here/../../scripts/windows/wine-env.sh" || exit 1
 
@@ -27,12 +29,14 @@ trap finish EXIT
 fail() {
   echo "check-zip-play: $*" >&2
   echo "--- stdout:" >&2; cat "$scratch/out.txt" >&2
-  echo "--- log:" >&2; cat "$scratch"/*/kavrin.log >&2 2>/dev/null
+  echo "--- log:" >&2; cat "$folder/kavrin.log" >&2 2>/dev/null
   exit 1
 }
 
-(cd "$scratch" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
-folder="$(ls -d "$scratch"/kavrin-*)"
+folder=""
+unpacked="$scratch/${parent:-.}"
+mkdir -p "$unpacked" && (cd "$unpacked" && cmake -E tar xf "$zip") || fail "cannot unpack $zip"
+folder="$(ls -d "$unpacked"/kavrin-*)"
 [ -f "$folder/kavrin.exe" ] && [ -f "$folder/README.txt" ] || fail "the zip lacks kavrin.exe or README.txt"
 
 # Started from elsewhere, as from a file manager: the program finds its files itself.

@@ -8,7 +8,9 @@ std::string pathIn(const std::string &folder, const std::string &file)
 {
     if (folder.empty() || file.empty())
         return file;
-    return (std::filesystem::path(folder) / file).string();
+    // Names are UTF-8 on every system; the plain constructor and string() would
+    // read and write them in Windows' ANSI code page.
+    return (std::filesystem::u8path(folder) / std::filesystem::u8path(file)).u8string();
 }
 
 } // namespace kv
