@@ -15,7 +15,7 @@ for part in sfml freetype openal ogg vorbis flac dejavu; do
   [ -n "$(find "$folder/licenses/$part" -type f -size +0 2>/dev/null)" ] || fail "no licence text for $part"
   grep -q "licenses/$part" "$folder/NOTICE.txt" || fail "NOTICE.txt does not name $part's licence"
 done
-grep -q "LGPL" "$folder/licenses/openal/COPYING" 2>/dev/null || grep -rqi "lesser general public" "$folder/licenses/openal" \
+grep -qiE "GNU (LIBRARY|LESSER) GENERAL PUBLIC LICENSE" "$folder/licenses/openal/COPYING" \
   || fail "OpenAL Soft's licence is not the LGPL text"
 grep -q "relink" "$folder/NOTICE.txt" || fail "NOTICE.txt does not say how to relink OpenAL Soft"
 # A stripped program has no symbol table left for nm to read.
