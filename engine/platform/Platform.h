@@ -50,6 +50,14 @@ void keepGraphicsDriverLoaded();
 /// runs, such as logs; empty when the user has none.
 [[nodiscard]] std::string readUserStateFolder();
 
+/// Sends whatever is written to the standard error stream, by the engine or
+/// by the libraries below it, nowhere until restoreStandardError; what that
+/// call needs, or -1 when the stream stays as it was.
+[[nodiscard]] int muteStandardError();
+
+/// Gives the standard error stream back after muteStandardError.
+void restoreStandardError(int muted);
+
 // ---- The window system ----------------------------------------------------
 
 /// True when a window system can be reached (on X11: the display opens).
