@@ -479,7 +479,9 @@ TEST_F(ProgramTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysSilently)
     if (const std::size_t at = errors.find(driverLine); at != std::string::npos)
         errors.erase(at, driverLine.size());
     EXPECT_EQ(noDevice, errors);
-    EXPECT_EQ(1, occurrences(dir.read("kavrin.log"), noDevice));
+    const std::string log = dir.read("kavrin.log");
+    EXPECT_EQ(1, occurrences(log, noDevice));
+    EXPECT_EQ(std::string::npos, log.find("Unable")) << "every sound and music loaded, silent";
 }
 
 TEST_F(ProgramTest, AHeadlessRunIsToldAsAskedForAndAnUnreadableOneIsRefused)
