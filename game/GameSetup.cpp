@@ -186,7 +186,12 @@ int checkWindowOpened()
 {
     if (DisplayManager::instance().hasWindow())
         return 0;
-    std::fputs("Error: Kavrin cannot open its window (is DISPLAY set to a running X server?); it ends here.\n", stderr);
+    if (DisplayManager::isHeadlessAsked())
+        std::fputs("Error: Kavrin cannot open its window: KV_HEADLESS keeps it off the window system; it ends here.\n",
+                   stderr);
+    else
+        std::fputs("Error: Kavrin cannot open its window (is DISPLAY set to a running X server?); it ends here.\n",
+                   stderr);
     return -1;
 }
 

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <cstdarg>
 #include <cstring>
+#include <filesystem>
 
 namespace kv {
 
@@ -22,7 +23,11 @@ LogManager::LogManager() { useSettings(Settings()); }
 
 LogManager::~LogManager() { closeFile(); }
 
-void LogManager::useSettings(const Settings &settings) { filePath = pathIn(settings.logFolder, settings.logFile); }
+void LogManager::useSettings(const Settings &settings)
+{
+    folder = settings.logFolder;
+    filePath = pathIn(folder, settings.logFile);
+}
 
 const std::string &LogManager::getFilePath() const { return filePath; }
 
@@ -40,11 +45,20 @@ int LogManager::start()
 {
     // A second start without a stop would otherwise lose the open handle.
     closeFile();
+    // A folder that cannot be made shows in the open's own failure below.
+    if (!folder.empty()) {
+        std::error_code ignored;
+        std::filesystem::create_directories(folder, ignored);
+    }
     // Binary, so that each line ends in one newline on every system alike.
     file = std::fopen(filePath.c_str(), "ab");
     if (!file) {
+        const int reason = errno;
         std::fputs("Error opening log file, try again!\n", stderr);
         std::fflush(stderr);
+        // The line above stays as players know it; this one says which file and why.
+        std::fprintf(stdout, "Error: The log file %s cannot be opened: %s\n", filePath.c_str(), std::strerror(reason));
+        std::fflush(stdout);
         return -1;
     }
     writeFailureReported = false;

@@ -31,7 +31,11 @@ public:
     /// Closes the file if it is still open.
     ~LogManager() override;
 
-    /// Opens the log file for appending: 0 on success, -1 on failure.
+    /// Opens the log file for appending, making its folder first when the
+    /// settings name one that is missing: 0 on success, -1 on failure. A
+    /// file that cannot be opened gives "Error opening log file, try
+    /// again!" on the standard error stream, and a line naming the file and
+    /// the system's reason on the standard output stream.
     [[nodiscard]] int start() override;
 
     /// Takes the log's folder and file name, for the next start(). The game
@@ -63,6 +67,7 @@ private:
 
     bool autoFlush = false;
     bool writeFailureReported = false;
+    std::string folder;
     std::string filePath;
     std::FILE *file = nullptr; ///< Owning: closed by stop().
 };

@@ -8,6 +8,10 @@ namespace kv {
 /// The log file's name unless the settings give another (Settings::logFile).
 inline constexpr const char *LOG_FILE_NAME = "kavrin.log";
 
+/// The longest side a picture may have, in pixels: larger than any screen,
+/// and the largest texture GL drivers commonly draw.
+inline constexpr unsigned MAX_PICTURE_SIDE = 16384;
+
 /// Everything a game chooses before the engine starts, in one place. Fill one
 /// in and hand it to GameManager::start(const Settings &); plain
 /// GameManager::start() uses a Settings as made here, whose values are those
@@ -22,19 +26,20 @@ inline constexpr const char *LOG_FILE_NAME = "kavrin.log";
 struct Settings {
     /// The window's title.
     std::string title = "SFML - Hello, World!";
-    /// The picture's width in its own pixels. The window opens at the
-    /// picture's size when the desktop has room, and shows the picture
-    /// letterboxed at any size it is given.
+    /// The picture's width in its own pixels, 1 to MAX_PICTURE_SIDE. The
+    /// window opens at the picture's size when the desktop has room, and shows
+    /// the picture letterboxed at any size it is given.
     unsigned pictureWidth = 700;
-    /// The picture's height in its own pixels.
+    /// The picture's height in its own pixels, 1 to MAX_PICTURE_SIDE.
     unsigned pictureHeight = 1536;
     /// Columns of the grid: a cell is gridPixelWidth / columns pixels wide.
     int columns = 320;
     /// Rows of the grid: a cell is gridPixelHeight / rows pixels high.
     int rows = 96;
-    /// The whole grid's width in picture pixels; it need not be the picture's.
+    /// The whole grid's width in picture pixels, finite and above 0; it need
+    /// not be the picture's.
     float gridPixelWidth = 2048.0f;
-    /// The whole grid's height in picture pixels.
+    /// The whole grid's height in picture pixels, finite and above 0.
     float gridPixelHeight = 1536.0f;
     /// The font the cells are drawn with. A relative name is read from the
     /// resource folder; when the default name is found nowhere there, the

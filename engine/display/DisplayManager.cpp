@@ -11,11 +11,11 @@
 #include "SfmlCompat.h"
 #include "WindowFit.h"
 
+#include <cctype>
 #include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 
 namespace kv {
@@ -37,12 +37,40 @@ int wholeCellsIn(unsigned pixels, float cellSize)
 }
 
 // Windows always has a window system, so "no window" cannot be had there by
-// leaving one out: KV_HEADLESS (set, and not "0") keeps any game off the window
-// system wherever it runs, as if there were none. For tools and tests.
-bool headlessAsked()
+// leaving one out: KV_HEADLESS keeps any game off the window system wherever
+// it runs. A value read wrongly either way would surprise: "false" once meant
+// headless, as anything but "0" did.
+enum class Headless { No, Yes, Unreadable };
+
+struct HeadlessWord {
+    const char *word;
+    Headless meaning;
+};
+
+const HeadlessWord HEADLESS_WORDS[] = {
+    {"1", Headless::Yes}, {"true", Headless::Yes}, {"yes", Headless::Yes},
+    {"0", Headless::No},  {"false", Headless::No}, {"no", Headless::No},
+};
+
+const char *headlessValue() { return std::getenv("KV_HEADLESS"); }
+
+bool sameWordInAnyCase(const char *a, const char *b)
 {
-    const char *value = std::getenv("KV_HEADLESS");
-    return value && *value && std::strcmp(value, "0") != 0;
+    for (; *a && *b; ++a, ++b)
+        if (std::tolower(static_cast<unsigned char>(*a)) != std::tolower(static_cast<unsigned char>(*b)))
+            return false;
+    return *a == *b;
+}
+
+Headless headlessSetting()
+{
+    const char *value = headlessValue();
+    if (!value || !*value)
+        return Headless::No;
+    for (const HeadlessWord &entry : HEADLESS_WORDS)
+        if (sameWordInAnyCase(value, entry.word))
+            return entry.meaning;
+    return Headless::Unreadable;
 }
 
 bool sameGrid(const Settings &a, const Settings &b)
@@ -76,8 +104,14 @@ int DisplayManager::start()
 {
     if (window)
         return 0;
+    const Headless headless = headlessSetting();
+    if (headless == Headless::Unreadable) {
+        std::fprintf(stderr, "Error: KV_HEADLESS is '%s': it takes 1, true or yes, or 0, false or no.\n",
+                     headlessValue());
+        std::fflush(stderr);
+    }
     // Without a display SFML 2.5 aborts the process inside window creation.
-    if (!headlessAsked() && windowSystemAvailable())
+    if (headless == Headless::No && windowSystemAvailable())
         openWindow();
     if (!window || !window->isOpen()) {
         window.reset();
@@ -102,15 +136,20 @@ bool DisplayManager::loadFont()
     // The default font, missing from the resource folder, may come with the
     // installed engine, wherever it has gone since the game was built.
     std::vector<std::string> places;
-    if (settings.fontFile == Settings().fontFile && !installedFontFile().empty() && firstExisting({path}).empty()) {
+    std::error_code unknown;
+    if (settings.fontFile == Settings().fontFile && !installedFontFile().empty()
+        && !std::filesystem::exists(std::filesystem::u8path(path), unknown)) {
         places = packageFontPlaces(settings.fontFile, installedFontFile());
         const std::string found = firstExisting(places);
         if (!found.empty())
             path = found;
     }
-    fontLoaded = sfml::openFont(*font, path);
+    const bool regularFile = !isPresentButNotRegularFile(path);
+    fontLoaded = regularFile && sfml::openFont(*font, path);
     if (!fontLoaded) {
-        const std::string message = "Error! Unable to load font '" + path + "'.\n";
+        std::string message = "Error! Unable to load font '" + path + "'.\n";
+        if (!regularFile)
+            message += "Error: " + path + " is not a regular file.\n";
         std::fputs(message.c_str(), stdout);
         std::fflush(stdout);
         LogManager::instance().log("%s", message.c_str());
@@ -153,6 +192,8 @@ void DisplayManager::openWindow()
     const sf::Vector2u size = fit::windowSizeFor(sfml::desktopSize(), pictureSize());
     window = sfml::createWindow(size.x, size.y, BITS_PER_PIXEL, settings.title);
 }
+
+bool DisplayManager::isHeadlessAsked() { return headlessSetting() != Headless::No; }
 
 sf::Vector2u DisplayManager::windowSizeFor(sf::Vector2u desktop)
 {

@@ -72,6 +72,14 @@ public:
     /// panels, else scaled down by one factor so that the whole picture shows.
     [[nodiscard]] static sf::Vector2u windowSizeFor(sf::Vector2u desktop);
 
+    /// Whether the environment variable KV_HEADLESS keeps games off the
+    /// window system, as if there were none (for tools and tests, and on
+    /// Windows, which always has one): 1, true or yes (in any case) do; 0,
+    /// false, no, an empty value or none do not. Any other value is refused:
+    /// start() names it on the standard error stream and opens no window, and
+    /// this is true for it as well.
+    [[nodiscard]] static bool isHeadlessAsked();
+
     /// Shows the picture as large as the window's current size allows without
     /// stretching it, centred between black bars. The display does this itself
     /// whenever the window is resized.

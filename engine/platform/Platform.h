@@ -57,6 +57,14 @@ void keepGraphicsDriverLoaded();
 /// Windows %LOCALAPPDATA%, then %PROGRAMDATA%. Relative ones are left out.
 [[nodiscard]] std::vector<std::string> readDataFolders();
 
+/// Sends whatever is written to the standard error stream, by the engine or
+/// by the libraries below it, nowhere until restoreStandardError; what that
+/// call needs, or -1 when the stream stays as it was.
+[[nodiscard]] int muteStandardError();
+
+/// Gives the standard error stream back after muteStandardError.
+void restoreStandardError(int muted);
+
 // ---- The window system ----------------------------------------------------
 
 /// True when a window system can be reached (on X11: the display opens).

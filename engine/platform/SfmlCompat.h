@@ -11,6 +11,7 @@
 
 #include <memory>
 #include <optional>
+#include <sstream>
 #include <string>
 
 namespace kv {
@@ -140,6 +141,10 @@ inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 inline void setLooping(sf::Sound &sound, bool loop) { sound.setLooping(loop); }
 inline void setLooping(sf::Music &music, bool loop) { music.setLooping(loop); }
 
+/// True when there is a device to play sounds on: miniaudio names a default
+/// one whenever a backend found any.
+inline bool audioDeviceOpens() { return sf::PlaybackDevice::getDefaultDevice().has_value(); }
+
 /// From now on drawing and clearing in the window reach only the area; null
 /// lifts the limit. SFML 3 keeps the limit in the view, as a share of the
 /// window: raw GL would be undone when SFML applies the view again.
@@ -256,6 +261,20 @@ inline std::unique_ptr<sf::Sound> createSound(const sf::SoundBuffer &buffer)
 
 inline void setLooping(sf::Sound &sound, bool loop) { sound.setLoop(loop); }
 inline void setLooping(sf::Music &music, bool loop) { music.setLoop(loop); }
+
+/// True when OpenAL opens a device. SFML opens it with its first audio
+/// resource and tells of a failure only on its error stream, there followed
+/// by a complaint for every call into OpenAL that every later resource makes.
+inline bool audioDeviceOpens()
+{
+    std::ostringstream told;
+    std::streambuf *const previous = sf::err().rdbuf(told.rdbuf());
+    {
+        const sf::SoundBuffer probe;
+    }
+    sf::err().rdbuf(previous);
+    return told.str().empty();
+}
 
 /// From now on drawing and clearing in the window reach only the area; null
 /// lifts the limit. SFML 2 has no such limit and leaves GL's scissor alone.

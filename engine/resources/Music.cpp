@@ -1,5 +1,6 @@
 #include "Music.h"
 
+#include "AudioDevice.h"
 #include "MusicCheck.h"
 #include "SfmlCompat.h"
 
@@ -11,9 +12,15 @@ Music::Music() = default;
 
 int Music::loadMusic(const std::string &file)
 {
+    music.reset();
     loadFault = musicFileFault(file);
-    if (!loadFault && !music.openFromFile(file))
-        loadFault = "it cannot be opened for streaming";
+    if (!loadFault && audioDeviceAvailable()) {
+        auto stream = std::make_unique<sf::Music>();
+        if (stream->openFromFile(file))
+            music = std::move(stream);
+        else
+            loadFault = "it cannot be opened for streaming";
+    }
     if (loadFault) {
         std::cerr << "Error: Could not load music from " << file << std::endl;
         return -1;
@@ -26,14 +33,27 @@ const char *Music::getLoadFault() const { return loadFault; }
 void Music::setLabel(const std::string &newLabel) { label = newLabel; }
 std::string Music::getLabel() const { return label; }
 
-void Music::play(bool loop)
+void Music::unload()
 {
-    sfml::setLooping(music, loop);
-    music.play();
+    music.reset();
+    label.clear();
+    loadFault = nullptr;
 }
 
-void Music::pause() { music.pause(); }
+void Music::play(bool loop)
+{
+    if (!music)
+        return;
+    sfml::setLooping(*music, loop);
+    music->play();
+}
 
-bool Music::isPlaying() const { return music.getStatus() == sf::SoundSource::Status::Playing; }
+void Music::pause()
+{
+    if (music)
+        music->pause();
+}
+
+bool Music::isPlaying() const { return music && music->getStatus() == sf::SoundSource::Status::Playing; }
 
 } // namespace kv

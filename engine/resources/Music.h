@@ -3,6 +3,7 @@
 
 #include <SFML/Audio.hpp>
 
+#include <memory>
 #include <string>
 
 namespace kv {
@@ -19,6 +20,8 @@ public:
     /// Opens the file for streaming: 0, or -1 with a message on standard error.
     /// The file is checked first, so one that cannot play as it claims (cut
     /// short, 255 channels, a WAV claiming 4 GB) fails now, not while playing.
+    /// Without an audio device the file is only checked, and the music stays
+    /// silent.
     [[nodiscard]] int loadMusic(const std::string &file);
 
     /// Why the last load failed, or null after a successful one.
@@ -29,7 +32,8 @@ public:
     /// The name it is found by.
     std::string getLabel() const;
 
-    /// Starts the music, looping or not.
+    /// Starts the music, looping or not; nothing when no file is open or there
+    /// is no audio device.
     void play(bool loop = true);
 
     /// Pauses the music; play() goes on from there.
@@ -39,7 +43,14 @@ public:
     bool isPlaying() const;
 
 private:
-    sf::Music music;
+    friend class ResourceManager;
+
+    /// Back to a record with no file open; the label goes too.
+    void unload();
+
+    // Made only when a file opens: it holds the file and a handle of the
+    // audio device.
+    std::unique_ptr<sf::Music> music;
     std::string label;
     const char *loadFault = nullptr;
 };

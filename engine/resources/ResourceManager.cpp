@@ -87,11 +87,14 @@ bool readNumber(std::istream &in, int minimum, int &value)
 }
 
 /// A sprite that did not load is named on the standard error stream, and in
-/// the log, where every other resource's failure is found.
+/// the log, where every other resource's failure is found, when there is one:
+/// a log not started would add its own complaint to the one line.
 void reportLoadError(const char *message, const std::string &file)
 {
     std::cerr << message << file << std::endl;
-    LogManager::instance().log("%s%s\n", message, file.c_str());
+    LogManager &log = LogManager::instance();
+    if (log.isStarted())
+        log.log("%s%s\n", message, file.c_str());
 }
 
 bool readHeader(std::istream &in, const std::string &file, SpriteHeader &header)
@@ -212,14 +215,17 @@ ResourceManager::~ResourceManager()
 
 int ResourceManager::start()
 {
-    // Forgetting the sprites without freeing them would lose them for good.
+    // Forgetting the sprites without freeing them would lose them for good,
+    // and a restarted game loads its sounds and music again.
     deleteSprites();
+    unloadSoundsAndMusic();
     return Manager::start();
 }
 
 void ResourceManager::stop()
 {
     deleteSprites();
+    unloadSoundsAndMusic();
     Manager::stop();
 }
 
@@ -236,11 +242,26 @@ void ResourceManager::deleteSprites()
     spriteCount = 0;
 }
 
+void ResourceManager::unloadSoundsAndMusic()
+{
+    for (int i = 0; i < soundCount; ++i)
+        sounds[i].unload();
+    soundCount = 0;
+    for (int i = 0; i < musicCount; ++i)
+        music[i].unload();
+    musicCount = 0;
+}
+
 int ResourceManager::loadSprite(const std::string &name, const std::string &label)
 {
     const std::string file = pathIn(folder, name);
     if (spriteCount == MAX_SPRITES) {
         reportLoadError("Error: Sprite table full, not loading file ", file);
+        return -1;
+    }
+    if (isPresentButNotRegularFile(file)) {
+        std::cout << "FAILED TO OPEN FILE" << std::flush;
+        reportLoadError("Error: Not a regular file, not loading file ", file);
         return -1;
     }
     std::ifstream in(file, std::ios::binary);

@@ -25,6 +25,19 @@ inline constexpr unsigned long long MAX_SPRITE_CELLS = 32ULL * 1024 * 1024;
 
 /// Loads sprites, sound effects and music once and hands them out by label.
 /// Lookups return the first match in load order, or null.
+///
+/// start() and stop() empty all three tables: sprites are deleted, sounds
+/// stop and their samples are freed, music stops and its file is closed.
+/// GameManager's start and stop leave the tables alone; a game that loads its
+/// resources again each round stops this manager as well, and the tables
+/// never fill. Sound and Music pointers handed out before stay valid but
+/// point at empty records, which play nothing, until a new load fills them.
+///
+/// Nothing that plays is made until a sound or music loads, so a game without
+/// any needs no audio device. Without a device, loads still check their files
+/// and succeed or fail as they would, the records stay silent, and
+/// "Warning: No audio device: sounds and music stay silent." goes once to the
+/// standard error stream and to the log.
 class ResourceManager : public Manager {
 public:
     /// The one resource manager, made on first use.
@@ -32,10 +45,10 @@ public:
     /// Deletes every sprite.
     ~ResourceManager() override;
 
-    /// Starts with an empty sprite table, deleting any sprites loaded before: 0.
+    /// Starts with empty tables, freeing any sprites, sounds and music loaded before: 0.
     [[nodiscard]] int start() override;
 
-    /// Deletes every sprite.
+    /// Frees every sprite, sound and music.
     void stop() override;
 
     /// Takes the folder relative file names are read from (Settings::resourceFolder).
@@ -75,6 +88,7 @@ private:
     ResourceManager();
 
     void deleteSprites();
+    void unloadSoundsAndMusic();
 
     std::string folder;
 

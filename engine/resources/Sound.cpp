@@ -1,5 +1,6 @@
 #include "Sound.h"
 
+#include "AudioDevice.h"
 #include "SfmlCompat.h"
 #include "WaveCheck.h"
 
@@ -13,20 +14,47 @@ Sound::~Sound()
     sound.reset();
 }
 
+namespace {
+
+const char *const UNDECODABLE = "it cannot be decoded";
+
+/// Whether the decoder takes the file, asked without an audio device.
+const char *decodeFault(const std::string &file)
+{
+    sf::InputSoundFile decoder;
+    return decoder.openFromFile(file) ? nullptr : UNDECODABLE;
+}
+
+} // namespace
+
 int Sound::loadSound(const std::string &file)
 {
+    sound.reset();
+    buffer.reset();
     loadFault = waveFileFault(file);
     if (loadFault)
         return -1;
-    if (!buffer.loadFromFile(file)) {
-        // A failed decode may keep the samples it had room for until the
-        // buffer is replaced; the record keeps its buffer for the whole run.
-        buffer = sf::SoundBuffer();
-        loadFault = "it cannot be decoded";
+    if (!audioDeviceAvailable()) {
+        loadFault = decodeFault(file);
+        return loadFault ? -1 : 0;
+    }
+    // A failed decode may keep the samples it had room for: they go with it.
+    auto samples = std::make_unique<sf::SoundBuffer>();
+    if (!samples->loadFromFile(file)) {
+        loadFault = UNDECODABLE;
         return -1;
     }
-    sound = sfml::createSound(buffer);
+    buffer = std::move(samples);
+    sound = sfml::createSound(*buffer);
     return 0;
+}
+
+void Sound::unload()
+{
+    sound.reset();
+    buffer.reset();
+    label.clear();
+    loadFault = nullptr;
 }
 
 const char *Sound::getLoadFault() const { return loadFault; }

@@ -22,7 +22,8 @@ public:
 
     /// Decodes the file: 0, or -1 (silently) when it cannot be loaded. A WAV
     /// file is checked first, so one that claims more samples than it holds
-    /// fails at once instead of taking memory for the claim.
+    /// fails at once instead of taking memory for the claim. Without an audio
+    /// device the file is only checked, and the effect stays silent.
     [[nodiscard]] int loadSound(const std::string &file);
 
     /// Why the last load failed, or null after a successful one.
@@ -33,7 +34,8 @@ public:
     /// The name it is found by.
     std::string getLabel() const;
 
-    /// Starts the effect, looping or not; nothing when the record never loaded.
+    /// Starts the effect, looping or not; nothing when the record never loaded
+    /// or there is no audio device.
     void play(bool loop = false);
 
     /// Stops the effect; nothing when the record never loaded.
@@ -43,7 +45,13 @@ public:
     bool isPlaying() const;
 
 private:
-    sf::SoundBuffer buffer;
+    friend class ResourceManager;
+
+    /// Back to a record with nothing loaded, its samples freed; the label goes too.
+    void unload();
+
+    // Made only when a file loads: each holds a handle of the audio device.
+    std::unique_ptr<sf::SoundBuffer> buffer;
     std::unique_ptr<sf::Sound> sound;
     std::string label;
     const char *loadFault = nullptr;

@@ -12,8 +12,11 @@
 #include <filesystem>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <string>
+#include <vector>
 #ifndef _WIN32
 #include <unistd.h>
 #endif
@@ -208,6 +211,65 @@ TEST_F(LogTest, ASecondStartKeepsOneFileOpen)
     // The first handle was closed (and flushed) rather than lost; one stop closes the log.
     EXPECT_EQ(logText(), STARTED + "one\n" + STARTED + "two\n" + SHUTTING_DOWN);
     EXPECT_EQ(kvtest::capture([&] { logger.log("late\n"); }).err, NOT_OPEN);
+}
+
+TEST_F(LogTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsReasonAndAMissingFolderIsMade)
+{
+    scratch.write("plain.txt", "a file, not a folder\n");
+    ASSERT_TRUE(std::filesystem::create_directory("taken.log"));
+#ifndef _WIN32
+    // Root writes into any folder whatever its mode: one the system keeps
+    // read-only stands in then.
+    const bool root = geteuid() == 0;
+    const std::string unwritable = root ? "/sys" : scratch.path() + "/locked";
+    if (!root) {
+        ASSERT_TRUE(std::filesystem::create_directory(unwritable));
+        std::filesystem::permissions(unwritable,
+                                     std::filesystem::perms::owner_read | std::filesystem::perms::owner_exec);
+    }
+#endif
+    struct Case {
+        const char *name;
+        std::string folder;
+        std::string file;
+        std::vector<int> reasons; // empty: the log opens
+    };
+    const std::vector<Case> cases = {
+        {"the folder is a file", "plain.txt", "kavrin.log", {ENOTDIR}},
+        {"a folder inside a file", "plain.txt/logs", "kavrin.log", {ENOTDIR}},
+#ifndef _WIN32
+        {"the folder cannot be written", unwritable, "kavrin.log", {EACCES, EROFS}},
+#endif
+        {"a missing deep folder is made", "made/deep/down", "kavrin.log", {}},
+        {"a name of 300 characters", "", std::string(300, 'n'), {ENAMETOOLONG}},
+        {"the name is a folder", "", "taken.log", {EISDIR, EACCES}},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        kv::Settings settings;
+        settings.logFolder = c.folder;
+        settings.logFile = c.file;
+        logger.useSettings(settings);
+        int started = 0;
+        const kvtest::Captured seen = kvtest::capture([&] { started = logger.start(); });
+        if (c.reasons.empty()) {
+            EXPECT_EQ(started, 0);
+            EXPECT_EQ(seen.err + seen.out, "");
+            logger.stop();
+            EXPECT_EQ(scratch.read(c.folder + "/" + c.file), STARTED + SHUTTING_DOWN);
+            continue;
+        }
+        EXPECT_EQ(started, -1);
+        EXPECT_EQ(seen.err, "Error opening log file, try again!\n") << "the line players know, alone";
+        bool named = false;
+        for (int reason : c.reasons)
+            named = named
+                    || seen.out
+                           == "Error: The log file " + logger.getFilePath()
+                                  + " cannot be opened: " + std::strerror(reason) + "\n";
+        EXPECT_TRUE(named) << seen.out;
+    }
+    logger.useSettings(kv::Settings());
 }
 
 TEST(ManagerTest, EachManagerCarriesItsTypeName)

@@ -3,6 +3,7 @@
 
 #include "EventStep.h"
 #include "GameManager.h"
+#include "ResourceManager.h"
 #include "Settings.h"
 #include "TestSupport.h"
 #include "WorldManager.h"
@@ -11,6 +12,8 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -132,6 +135,71 @@ TEST_F(RestartTest, TheLoopTellsHowLongItsFramesReallyTake)
     ASSERT_EQ(start(), 0);
     EXPECT_EQ(game.getOverrunCount(), 0);
     EXPECT_EQ(game.getLastFrameMs(), 0);
+}
+
+/// Files this process holds open; -1 where the system does not tell.
+int openFileCount()
+{
+#ifdef __linux__
+    std::error_code error;
+    int count = 0;
+    for (std::filesystem::directory_iterator it("/proc/self/fd", error), end; !error && it != end; it.increment(error))
+        ++count;
+    return error ? -1 : count;
+#else
+    return -1;
+#endif
+}
+
+TEST_F(RestartTest, SoundsAndMusicLoadedEveryRoundAreFreedAtEveryStop)
+{
+    scratch.linkRunFiles();
+    GameManager &game = GameManager::instance();
+    kv::ResourceManager &resources = kv::ResourceManager::instance();
+    const char *const sounds[] = {"fire.wav", "jump-sound.wav", "win.wav"};
+    const char *const music[] = {"start-music.wav", "In-game-music.wav"};
+    int filesAfterFirstRound = -1;
+    for (int round = 1; round <= 60; ++round) {
+        SCOPED_TRACE(round);
+        ASSERT_EQ(start(), 0);
+        ASSERT_EQ(resources.start(), 0);
+        EXPECT_EQ(resources.getSoundCount(), 0);
+        EXPECT_EQ(resources.getMusicCount(), 0);
+        for (const char *file : sounds)
+            ASSERT_EQ(resources.loadSound(file, file), 0);
+        for (const char *file : music)
+            ASSERT_EQ(resources.loadMusic(file, file), 0);
+        resources.getMusic("start-music.wav")->play(true);
+        finisherAt(2);
+        game.run();
+        resources.stop();
+        game.stop();
+        EXPECT_EQ(resources.getSoundCount(), 0);
+        EXPECT_EQ(resources.getMusicCount(), 0);
+        if (round == 1)
+            filesAfterFirstRound = openFileCount();
+    }
+    const std::string log = scratch.read("kavrin.log");
+    EXPECT_EQ(log.find("array full"), std::string::npos);
+    EXPECT_EQ(log.find("Unable"), std::string::npos);
+    if (filesAfterFirstRound >= 0) {
+        EXPECT_LE(openFileCount(), filesAfterFirstRound) << "files held after 60 rounds";
+    }
+}
+
+TEST_F(RestartTest, AGameWithoutSoundsNeedsNoAudioDevice)
+{
+    // Run on its own, as the suite runs it, this process has made nothing
+    // that plays yet, and nothing may look for a device.
+    kvtest::setEnvironment("ALSOFT_DRIVERS", "no-such-driver");
+    const kvtest::Captured seen = kvtest::capture([&] {
+        ASSERT_EQ(GameManager::instance().start(settings), 0);
+        finisherAt(3);
+        GameManager::instance().run();
+        GameManager::instance().stop();
+    });
+    EXPECT_EQ(seen.err, "");
+    kvtest::setEnvironment("ALSOFT_DRIVERS", "null");
 }
 
 } // namespace

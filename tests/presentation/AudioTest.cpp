@@ -308,6 +308,36 @@ TEST_F(AudioTest, MusicThatCannotPlayAsItClaimsIsRefusedSayingWhy)
     }
 }
 
+TEST_F(AudioTest, MoreThanEightChannelsAreRefusedBeforeAnyDecoderForSoundsAndMusicAlike)
+{
+    // SFML 3's WAV reader reads past its channel map from 21 channels on and
+    // cannot decode more than 254: the format chunk alone must decide.
+    ResourceManager &resources = ResourceManager::instance();
+    for (const std::uint16_t channels : {1, 8, 9, 21, 254, 255, 65535}) {
+        SCOPED_TRACE(channels);
+        const std::string file = "c" + std::to_string(channels) + ".wav";
+        scratch.write(file, waveOf({{"fmt ", pcmFormat(channels)}, {"data", std::string(2 * 8 * 300, '\x10')}}));
+        const std::size_t loggedBefore = logged().size();
+        int sound = 0;
+        int music = 0;
+        kvtest::capture([&] {
+            sound = resources.loadSound(file, file);
+            music = resources.loadMusic(file, file);
+        });
+        if (channels <= 8) {
+            EXPECT_EQ(0, sound);
+            EXPECT_EQ(0, music);
+            EXPECT_EQ("", logged().substr(loggedBefore));
+            continue;
+        }
+        EXPECT_EQ(-1, sound);
+        EXPECT_EQ(-1, music);
+        EXPECT_EQ("Unable to load from file (" + file + ": it has more than 8 channels)\n"
+                      + "Unable to load music from file. (" + file + ": it has more than 8 channels)\n",
+                  logged().substr(loggedBefore));
+    }
+}
+
 TEST_F(AudioTest, AFailedMusicLeavesItsSlotToTheNext)
 {
     ResourceManager &resources = ResourceManager::instance();

@@ -12,6 +12,7 @@
 #include <iterator>
 #include <string>
 #include <tuple>
+#include <utility>
 
 using kv::ResourceManager;
 using kvtest::Captured;
@@ -291,6 +292,27 @@ TEST_F(SpriteFileTest, MissingFileSaysSoWithoutALineEndAndNamesItOnStandardError
     EXPECT_EQ("FAILED TO OPEN FILE", loaded.output.out);
     EXPECT_EQ("Error: Unable to open file no-such-file.txt\n", loaded.output.err);
     EXPECT_EQ(0, ResourceManager::instance().getSpriteCount());
+}
+
+TEST_F(SpriteFileTest, WithoutALogAFailedLoadSaysOnlyItsOneLine)
+{
+    // A tool or a game that loads sprites before starting the log.
+    kvtest::capture([] { kv::LogManager::instance().stop(); });
+    scratch.write("zero.txt", "0\n1\n1\n0\nred\nx\n");
+    scratch.write("short.txt", "1\n3\n2\n0\nred\nabc\n");
+    const std::pair<const char *, const char *> cases[] = {
+        {"no-such-file.txt", "Error: Unable to open file no-such-file.txt\n"},
+        {"zero.txt", "Error: Invalid frame count in file zero.txt\n"},
+        {"short.txt", "Error: Missing or malformed frame rows in file short.txt\n"},
+    };
+    for (const auto &[file, line] : cases) {
+        SCOPED_TRACE(file);
+        int result = 0;
+        const Captured output = kvtest::capture([&] { result = ResourceManager::instance().loadSprite(file, file); });
+        EXPECT_EQ(-1, result);
+        EXPECT_EQ(line, output.err);
+    }
+    ASSERT_EQ(0, kv::LogManager::instance().start()) << "for the fixture's stop";
 }
 
 TEST_F(SpriteFileTest, FiveHundredSpritesFillTheTable)

@@ -464,4 +464,54 @@ TEST_F(ProgramTest, InterruptDuringPlayShutsDownCleanly)
     expectShutDownLine(dir.read("kavrin.log"));
 }
 
+TEST_F(ProgramTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysSilently)
+{
+    dir.linkRunFiles();
+    const std::string noDevice = "Warning: No audio device: sounds and music stay silent.\n";
+    RunOptions noAudio;
+    noAudio.environment = {"ALSOFT_DRIVERS=no-such-driver"};
+    ASSERT_TRUE(launch(noAudio).waitForWindow(WINDOW_TIMEOUT_MS)) << "no window";
+    ASSERT_NO_FATAL_FAILURE(playFromStartScreen());
+    ASSERT_NO_FATAL_FAILURE(giveUp());
+    // Besides the one line, only what the GL driver has SFML say of the window.
+    std::string errors = program->errors();
+    const std::string driverLine = "Setting vertical sync not supported\n";
+    if (const std::size_t at = errors.find(driverLine); at != std::string::npos)
+        errors.erase(at, driverLine.size());
+    EXPECT_EQ(noDevice, errors);
+    const std::string log = dir.read("kavrin.log");
+    EXPECT_EQ(1, occurrences(log, noDevice));
+    EXPECT_EQ(std::string::npos, log.find("Unable")) << "every sound and music loaded, silent";
+}
+
+TEST_F(ProgramTest, AHeadlessRunIsToldAsAskedForAndAnUnreadableOneIsRefused)
+{
+    dir.linkRunFiles();
+    struct Case {
+        const char *value;
+        const char *message; // null: the window opens
+    };
+    const char *const ASKED = "Error: Kavrin cannot open its window: KV_HEADLESS keeps it off the window system";
+    const Case cases[] = {
+        {"false", nullptr},
+        {"No", nullptr},
+        {"1", ASKED},
+        {"TRUE", ASKED},
+        {"maybe", "Error: KV_HEADLESS is 'maybe': it takes 1, true or yes, or 0, false or no.\n"},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.value);
+        RunOptions options;
+        options.environment = {std::string("KV_HEADLESS=") + c.value};
+        ProgramRunner &run = launch(options);
+        if (!c.message) {
+            EXPECT_TRUE(run.waitForWindow(WINDOW_TIMEOUT_MS)) << "no window";
+            continue;
+        }
+        EXPECT_EQ(1, run.waitForExit(EXIT_TIMEOUT_MS));
+        EXPECT_NE(std::string::npos, run.errors().find(c.message)) << run.errors();
+        EXPECT_EQ(std::string::npos, run.errors().find("DISPLAY")) << run.errors();
+    }
+}
+
 } // namespace

@@ -13,4 +13,11 @@ std::string pathIn(const std::string &folder, const std::string &file)
     return (std::filesystem::u8path(folder) / std::filesystem::u8path(file)).u8string();
 }
 
+bool isPresentButNotRegularFile(const std::string &path)
+{
+    std::error_code error;
+    const std::filesystem::file_status status = std::filesystem::status(path, error);
+    return std::filesystem::exists(status) && !std::filesystem::is_regular_file(status);
+}
+
 } // namespace kv

@@ -9,6 +9,12 @@ namespace kv {
 /// absolute one, or any name when folder is empty, as it is.
 [[nodiscard]] std::string pathIn(const std::string &folder, const std::string &file);
 
+/// True when something is found at path that is not a regular file (or a link
+/// to one): a folder, a FIFO, a device. Resources are read only from regular
+/// files: opening a FIFO waits for a writer that may never come, and a device
+/// may never end.
+[[nodiscard]] bool isPresentButNotRegularFile(const std::string &path);
+
 } // namespace kv
 
 #endif

@@ -17,6 +17,13 @@ constexpr unsigned ROOM_FOR_BORDERS = 16;
 // bars and panels take varies, and a little more room costs little.
 constexpr float SHARE_OF_SMALL_DESKTOP = 0.9f;
 
+/// Whether a length and the room beside it fit into the desktop's, counted
+/// wide enough that no length wraps around.
+bool fitsWithRoom(unsigned desktop, unsigned length, unsigned room)
+{
+    return static_cast<unsigned long long>(desktop) >= static_cast<unsigned long long>(length) + room;
+}
+
 unsigned scaledLength(unsigned length, float scale)
 {
     return std::max(1u, static_cast<unsigned>(std::lround(static_cast<float>(length) * scale)));
@@ -38,7 +45,8 @@ sf::Vector2u windowSizeFor(sf::Vector2u desktop, sf::Vector2u picture)
     // A desktop SFML could not measure gives no reason to shrink.
     if (desktop.x == 0 || desktop.y == 0)
         return picture;
-    if (desktop.x >= picture.x + ROOM_FOR_BORDERS && desktop.y >= picture.y + ROOM_FOR_TITLE_BAR_AND_PANELS)
+    if (fitsWithRoom(desktop.x, picture.x, ROOM_FOR_BORDERS)
+        && fitsWithRoom(desktop.y, picture.y, ROOM_FOR_TITLE_BAR_AND_PANELS))
         return picture;
     const float width = static_cast<float>(picture.x);
     const float height = static_cast<float>(picture.y);

@@ -6,9 +6,11 @@
 #include <algorithm>
 #include <climits>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <ctime>
+#include <fcntl.h>
 #include <unistd.h>
 
 #if defined(__GLIBC__)
@@ -167,5 +169,29 @@ void keepGraphicsDriverLoaded()
 void keepGraphicsDriverLoaded() {}
 
 #endif
+
+int muteStandardError()
+{
+    std::fflush(stderr);
+    const int saved = dup(STDERR_FILENO);
+    const int nowhere = open("/dev/null", O_WRONLY | O_CLOEXEC);
+    if (saved < 0 || nowhere < 0 || dup2(nowhere, STDERR_FILENO) < 0) {
+        for (int fd : {saved, nowhere})
+            if (fd >= 0)
+                close(fd);
+        return -1;
+    }
+    close(nowhere);
+    return saved;
+}
+
+void restoreStandardError(int muted)
+{
+    if (muted < 0)
+        return;
+    std::fflush(stderr);
+    dup2(muted, STDERR_FILENO);
+    close(muted);
+}
 
 } // namespace kv

@@ -12,7 +12,10 @@
 #include <windows.h>
 
 #include <atomic>
+#include <cstdio>
 #include <cstdlib>
+#include <fcntl.h>
+#include <io.h>
 #include <mmsystem.h>
 #include <string>
 
@@ -136,6 +139,30 @@ std::vector<std::string> readDataFolders()
             folders.push_back(toUtf8(folder, static_cast<int>(wcslen(folder))));
     }
     return folders;
+}
+
+int muteStandardError()
+{
+    std::fflush(stderr);
+    const int saved = _dup(2);
+    const int nowhere = _open("NUL", _O_WRONLY);
+    if (saved < 0 || nowhere < 0 || _dup2(nowhere, 2) != 0) {
+        for (int fd : {saved, nowhere})
+            if (fd >= 0)
+                _close(fd);
+        return -1;
+    }
+    _close(nowhere);
+    return saved;
+}
+
+void restoreStandardError(int muted)
+{
+    if (muted < 0)
+        return;
+    std::fflush(stderr);
+    _dup2(muted, 2);
+    _close(muted);
 }
 
 } // namespace kv

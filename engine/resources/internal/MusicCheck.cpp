@@ -14,9 +14,7 @@ namespace kv {
 
 namespace {
 
-// What the audio devices of both SFML versions play, and rates from well
-// below telephone quality to well above studio quality.
-constexpr unsigned MOST_CHANNELS = 8;
+// Rates from well below telephone quality to well above studio quality.
 constexpr unsigned LOWEST_RATE = 1000;
 constexpr unsigned HIGHEST_RATE = 384000;
 // Read back from the end: enough to reach into the last block of any codec.
@@ -80,7 +78,7 @@ const char *streamFault(const std::string &path)
     const unsigned channels = file.getChannelCount();
     if (channels == 0)
         return "it has no channels";
-    if (channels > MOST_CHANNELS)
+    if (channels > MOST_AUDIO_CHANNELS)
         return "it has more than 8 channels";
     if (file.getSampleRate() < LOWEST_RATE || file.getSampleRate() > HIGHEST_RATE)
         return "its sample rate is not 1000 to 384000 a second";

@@ -1,5 +1,7 @@
 #include "WaveCheck.h"
 
+#include "Path.h"
+
 #include <cstdint>
 #include <cstring>
 
@@ -39,22 +41,28 @@ bool isWave(std::FILE *file)
            && std::memcmp(header + 8, "WAVE", 4) == 0;
 }
 
-enum class Walk { FoundData, DataTooLarge, DataBeforeFormat, BadFormat, NoData };
+enum class Walk { FoundData, DataTooLarge, DataBeforeFormat, BadFormat, TooManyChannels, NoData };
 
 std::uint16_t read16(const unsigned char *bytes) { return static_cast<std::uint16_t>(bytes[0] | bytes[1] << 8); }
 
-/// The format chunk's fields that decoders divide by: no channels, no
-/// samples per second, or samples of less than a byte make them divide by 0.
-bool formatUsable(std::FILE *file, long offset, const Chunk &chunk)
+/// The format chunk's fields that decoders divide by (no channels, no samples
+/// per second, or samples of less than a byte make them divide by 0) and the
+/// channel count they size their tables by.
+Walk formatFault(std::FILE *file, long offset, const Chunk &chunk)
 {
     constexpr std::uint32_t PCM_FORMAT_SIZE = 16;
     unsigned char fields[PCM_FORMAT_SIZE];
     if (chunk.size < PCM_FORMAT_SIZE || !readAt(file, offset + CHUNK_HEADER_SIZE, fields, sizeof fields))
-        return false;
+        return Walk::BadFormat;
     const std::uint16_t channels = read16(fields + 2);
     const std::uint32_t sampleRate = read16(fields + 4) | static_cast<std::uint32_t>(read16(fields + 6)) << 16;
     const std::uint16_t bitsPerSample = read16(fields + 14);
-    return channels > 0 && sampleRate > 0 && bitsPerSample >= 8;
+    if (channels == 0 || sampleRate == 0 || bitsPerSample < 8)
+        return Walk::BadFormat;
+    // Refused before any decoder sees the file: SFML 3's WAV reader reads a
+    // channel map of 20 entries for every channel a file claims, past its end
+    // from 21 on, and refuses more than 254 as a format it cannot decode.
+    return channels > MOST_AUDIO_CHANNELS ? Walk::TooManyChannels : Walk::FoundData;
 }
 
 /// Walks the chunks up to the first data chunk. A chunk other than data that
@@ -74,8 +82,9 @@ Walk walkChunks(std::FILE *file, long fileSize, bool padOddChunks)
         if (end > fileSize)
             return Walk::NoData;
         if (std::memcmp(chunk.id, "fmt ", 4) == 0) {
-            if (!formatUsable(file, offset, chunk))
-                return Walk::BadFormat;
+            const Walk fault = formatFault(file, offset, chunk);
+            if (fault != Walk::FoundData)
+                return fault;
             formatSeen = true;
         }
         offset = static_cast<long>(end + (padOddChunks ? (chunk.size & 1U) : 0U));
@@ -89,6 +98,7 @@ const char *faultOf(Walk walk)
     case Walk::DataTooLarge: return "its data chunk claims more bytes than the file holds";
     case Walk::DataBeforeFormat: return "its data chunk comes before its format chunk";
     case Walk::BadFormat: return "its format chunk has no channels, no sample rate or samples under 8 bits";
+    case Walk::TooManyChannels: return "it has more than 8 channels";
     case Walk::NoData: return "it has no data chunk";
     case Walk::FoundData: break;
     }
@@ -126,6 +136,8 @@ const char *waveFileFault(std::FILE *file)
 
 const char *waveFileFault(const std::string &path)
 {
+    if (isPresentButNotRegularFile(path))
+        return "it is not a regular file";
     std::FILE *file = std::fopen(path.c_str(), "rb");
     if (!file)
         return "it cannot be opened";
