@@ -36,6 +36,11 @@ constexpr int TIMER_RESOLUTION_MS = 1;
 }
 
 [[noreturn]] void endAfterWindowLoss() { endAfterLoss("The game's window was closed from outside"); }
+
+[[noreturn]] void endAfterWindowSystemError(const char *refusal)
+{
+    endAfterLoss(std::string("The ") + windowSystemName() + " refused a request (" + refusal + ")");
+}
 } // namespace
 
 GameManager &GameManager::instance()
@@ -67,6 +72,7 @@ int GameManager::start(const Settings &settings)
     (void)LogManager::instance().start();
     onWindowSystemLost(endAfterWindowSystemLoss);
     onWindowLost(endAfterWindowLoss);
+    onWindowSystemError(endAfterWindowSystemError);
     if (beginTimerResolution(TIMER_RESOLUTION_MS) != 0)
         return -1;
     (void)DisplayManager::instance().start();
