@@ -62,6 +62,8 @@ private:
     InputManager();
 
     void deliverInjected();
+    /// A replay's input for this frame, in place of the window's.
+    void replayInput();
 
     bool keyRepeat = false;
     bool fullInput = false;

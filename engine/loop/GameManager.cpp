@@ -6,6 +6,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "Platform.h"
+#include "RecordingSession.h"
 #include "ResourceManager.h"
 #include "WorldManager.h"
 
@@ -58,6 +59,12 @@ int GameManager::start(const Settings &settings)
         std::fflush(stderr);
         return -1;
     }
+    if (RecordingSession::instance().begin(settings) != 0) {
+        std::fprintf(stderr, "%s\n", RecordingSession::instance().getStatus().summary().c_str());
+        std::fflush(stderr);
+        return -1;
+    }
+    unpaced = RecordingSession::instance().isReplaying() && settings.headless;
     useSettings(settings);
     finished = false;
     stepCount = 0;
@@ -91,7 +98,14 @@ void GameManager::useSettings(const Settings &settings)
 
 void GameManager::stop()
 {
+    const bool replayed = RecordingSession::instance().end();
     WorldManager::instance().stop();
+    if (replayed) {
+        // Last, after whatever the objects say as they go; and what the game
+        // wrote before may lack its line end.
+        std::printf("\n%s\n", RecordingSession::instance().getStatus().summary().c_str());
+        std::fflush(stdout);
+    }
     LogManager::instance().stop();
     finished = true;
     endTimerResolution(TIMER_RESOLUTION_MS);
@@ -104,7 +118,8 @@ void GameManager::run()
     while (!isFinished()) {
         clock.restart();
         runFrame();
-        sleepMilliseconds(sleepTimeAfter(lastWorkMs));
+        if (!unpaced)
+            sleepMilliseconds(sleepTimeAfter(lastWorkMs));
         lastFrameMs = clock.elapsed() / 1000;
     }
 }
@@ -113,11 +128,15 @@ void GameManager::runFrame()
 {
     Clock clock;
     ++stepCount;
+    RecordingSession &session = RecordingSession::instance();
+    session.beginFrame();
     WorldManager::instance().broadcast(EventStep(stepCount));
     InputManager::instance().pollInput();
     WorldManager::instance().update();
     WorldManager::instance().draw();
     DisplayManager::instance().present();
+    if (session.endFrame(finished))
+        finished = true;
     lastWorkMs = clock.elapsed() / 1000;
     if (lastWorkMs > frameTime)
         ++overrunCount;
@@ -144,6 +163,14 @@ int GameManager::getStepCount() const { return stepCount; }
 int GameManager::getLastFrameMs() const { return lastFrameMs; }
 
 int GameManager::getLastWorkMs() const { return lastWorkMs; }
+
+const ReplayStatus &GameManager::getReplayStatus() const { return RecordingSession::instance().getStatus(); }
+
+GameManager::FrameChecksum GameManager::getFrameChecksum() const
+{
+    const FrameCheck &check = RecordingSession::instance().getLastCheck();
+    return FrameChecksum{check.cellCount, check.cellHash, check.objectCount, check.objectHash};
+}
 
 int GameManager::getOverrunCount() const { return overrunCount; }
 

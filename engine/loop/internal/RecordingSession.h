@@ -1,0 +1,82 @@
+#ifndef KV_RECORDING_SESSION_H
+#define KV_RECORDING_SESSION_H
+
+#include "RecordingFormat.h"
+#include "ReplayStatus.h"
+#include "Settings.h"
+
+#include <cstdio>
+#include <string>
+
+namespace kv {
+
+/// The recording and the replay of the running game, frame by frame: the game
+/// manager marks each frame's start and end, the input manager hands over what
+/// it delivers (recording) or takes what it is to deliver (replay).
+class RecordingSession {
+public:
+    static RecordingSession &instance();
+    ~RecordingSession();
+    RecordingSession(const RecordingSession &) = delete;
+    RecordingSession &operator=(const RecordingSession &) = delete;
+
+    /// Opens what the settings ask for: 0; or -1, with nothing opened and the
+    /// reason in the status, when the replay's recording does not fit. A
+    /// recording file that cannot be written is reported and left out.
+    [[nodiscard]] int begin(const Settings &settings);
+
+    /// Writes the recording's end and closes it; a replay still running is
+    /// stopped. True when a replay ended here.
+    bool end();
+
+    [[nodiscard]] bool isRecording() const;
+    [[nodiscard]] bool isReplaying() const;
+
+    /// Before the frame's step: a replay sets the generator as recorded.
+    void beginFrame();
+    /// An input the frame delivered.
+    void noteInput(const RecordedInput &input);
+    /// The inputs the replayed frame is to deliver.
+    [[nodiscard]] const std::vector<RecordedInput> &replayedInputs() const;
+    /// After the frame: records or checks what it computed. True when a
+    /// replay has ended, matched to the end or at a difference.
+    bool endFrame(bool gameFinished);
+
+    [[nodiscard]] const ReplayStatus &getStatus() const;
+    /// What the frame just ended computed.
+    [[nodiscard]] const FrameCheck &getLastCheck() const;
+
+    /// The text the recordings keep of the settings that change the game.
+    [[nodiscard]] static std::string settingsText(const Settings &settings);
+
+private:
+    RecordingSession() = default;
+
+    int openReplay(const Settings &settings);
+    void openRecording(const Settings &settings);
+    void write(const std::string &bytes);
+    void flushBuffer();
+    [[nodiscard]] std::string difference(const FrameCheck &recorded, const FrameCheck &now) const;
+
+    std::FILE *file = nullptr;
+    std::string buffer;
+    std::uint32_t crc = 0;
+    std::uint32_t framesWritten = 0;
+    bool recording = false;
+    RecordedFrame current;
+    bool generatorKnown = false;
+    Random::State generatorAfterLastFrame;
+
+    Recording replay;
+    std::size_t replayIndex = 0;
+    bool replayOpen = false;
+    ReplayStatus status;
+    FrameCheck lastCheck;
+};
+
+/// What the frame computed: the cells tallied and the world's objects now.
+[[nodiscard]] FrameCheck checkFrame();
+
+} // namespace kv
+
+#endif
