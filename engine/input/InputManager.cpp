@@ -328,15 +328,20 @@ void InputManager::pollInput()
     }
 }
 
-void InputManager::replayInput()
+void InputManager::pollReplayKeys()
 {
-    // The player's input of the time replaces the window's and any injected;
-    // the window is still emptied of its events, so that it stays responsive.
-    injected.clear();
     DisplayManager &display = DisplayManager::instance();
     sfml::WindowEvent event;
-    while (display.pollEvent(event)) {
-    }
+    while (display.pollEvent(event))
+        if (event.kind == sfml::WindowEvent::Kind::KeyPressed)
+            RecordingSession::instance().steer(event.keyCode);
+}
+
+void InputManager::replayInput()
+{
+    // The player's input of the time replaces the window's and any injected.
+    injected.clear();
+    pollReplayKeys();
     // A copy: a handler may end the replay.
     const std::vector<RecordedInput> inputs = RecordingSession::instance().replayedInputs();
     for (const RecordedInput &input : inputs)

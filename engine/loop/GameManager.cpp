@@ -115,10 +115,16 @@ void GameManager::stop()
 void GameManager::run()
 {
     Clock clock;
+    const RecordingSession &session = RecordingSession::instance();
     while (!isFinished()) {
         clock.restart();
+        if (session.holdsNextFrame()) {
+            InputManager::instance().pollReplayKeys();
+            sleepMilliseconds(frameTime);
+            continue;
+        }
         runFrame();
-        if (!unpaced)
+        if (!unpaced && !session.runsFast())
             sleepMilliseconds(sleepTimeAfter(lastWorkMs));
         lastFrameMs = clock.elapsed() / 1000;
     }
@@ -130,12 +136,13 @@ void GameManager::runFrame()
     ++stepCount;
     RecordingSession &session = RecordingSession::instance();
     session.beginFrame();
+    const bool finishedBefore = finished;
     WorldManager::instance().broadcast(EventStep(stepCount));
     InputManager::instance().pollInput();
     WorldManager::instance().update();
     WorldManager::instance().draw();
     DisplayManager::instance().present();
-    if (session.endFrame(finished))
+    if (session.endFrame(finished && !finishedBefore))
         finished = true;
     lastWorkMs = clock.elapsed() / 1000;
     if (lastWorkMs > frameTime)

@@ -16,6 +16,12 @@ namespace {
 /// Written out in pieces of this size, so that a frame costs a copy into memory.
 constexpr std::size_t FLUSH_SIZE = 64 * 1024;
 
+// The keys that steer a replay in its window, as numeric SFML key codes.
+constexpr int PAUSE_KEY = 57; // Space
+constexpr int STEP_KEY = 13;  // N
+constexpr int NEXT_KEY = 72;  // the right arrow
+constexpr int FAST_KEY = 5;   // F
+
 std::uint64_t hashText(std::uint64_t hash, const std::string &text)
 {
     std::uint64_t word = text.size();
@@ -132,6 +138,7 @@ int RecordingSession::openReplay(const Settings &settings)
     }
     replayIndex = 0;
     replayOpen = true;
+    paused = stepping = fast = false;
     status.state = ReplayStatus::State::Running;
     status.recordedFrames = static_cast<int>(replay.frames.size());
     return 0;
@@ -183,8 +190,23 @@ bool RecordingSession::isRecording() const { return recording; }
 
 bool RecordingSession::isReplaying() const { return status.state == ReplayStatus::State::Running; }
 
+void RecordingSession::steer(int sfmlKeyCode)
+{
+    if (sfmlKeyCode == PAUSE_KEY)
+        paused = !paused;
+    else if (sfmlKeyCode == STEP_KEY || sfmlKeyCode == NEXT_KEY)
+        stepping = paused;
+    else if (sfmlKeyCode == FAST_KEY)
+        fast = !fast;
+}
+
+bool RecordingSession::holdsNextFrame() const { return isReplaying() && paused && !stepping; }
+
+bool RecordingSession::runsFast() const { return isReplaying() && fast; }
+
 void RecordingSession::beginFrame()
 {
+    stepping = false;
     CellTally::instance().reset();
     if (isReplaying()) {
         const RecordedFrame &frame = replay.frames[replayIndex];
@@ -215,7 +237,7 @@ const std::vector<RecordedInput> &RecordingSession::replayedInputs() const
     return isReplaying() ? replay.frames[replayIndex].inputs : none;
 }
 
-bool RecordingSession::endFrame(bool gameFinished)
+bool RecordingSession::endFrame(bool gameEnded)
 {
     if (!recording && !isReplaying())
         return false;
@@ -234,7 +256,7 @@ bool RecordingSession::endFrame(bool gameFinished)
     const std::string differs = difference(replay.frames[replayIndex].check, lastCheck);
     ++replayIndex;
     const bool last = replayIndex == replay.frames.size();
-    if (differs.empty() && gameFinished && !last) {
+    if (differs.empty() && gameEnded && !last) {
         status.state = ReplayStatus::State::Differs;
         status.differingFrame = static_cast<int>(replayIndex);
         status.reason = "the game ended there; the recording goes on to frame " + std::to_string(replay.frames.size());

@@ -38,9 +38,19 @@ public:
     void noteInput(const RecordedInput &input);
     /// The inputs the replayed frame is to deliver.
     [[nodiscard]] const std::vector<RecordedInput> &replayedInputs() const;
-    /// After the frame: records or checks what it computed. True when a
-    /// replay has ended, matched to the end or at a difference.
-    bool endFrame(bool gameFinished);
+    /// After the frame: records or checks what it computed; gameEnded: the
+    /// game set its finished flag in this frame. True when a replay has
+    /// ended, matched to the end or at a difference.
+    bool endFrame(bool gameEnded);
+
+    /// A key pressed in the window during a replay (a numeric SFML key code):
+    /// Space pauses and goes on, N (or the right arrow) runs one frame while
+    /// paused, F switches between the game's frame time and full speed.
+    void steer(int sfmlKeyCode);
+    /// True while a paused replay waits for its next frame.
+    [[nodiscard]] bool holdsNextFrame() const;
+    /// True when a replay runs its frames without waiting out the frame time.
+    [[nodiscard]] bool runsFast() const;
 
     [[nodiscard]] const ReplayStatus &getStatus() const;
     /// What the frame just ended computed.
@@ -70,6 +80,9 @@ private:
     Recording replay;
     std::size_t replayIndex = 0;
     bool replayOpen = false;
+    bool paused = false;
+    bool stepping = false;
+    bool fast = false;
     ReplayStatus status;
     FrameCheck lastCheck;
 };
