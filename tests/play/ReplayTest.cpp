@@ -49,20 +49,41 @@ int exitStatusOf(int raw)
 #endif
 }
 
-/// Runs the program in dir as a player would: kavrin --replay FILE --headless.
+/// A path as the system's shell takes it.
+std::string forShell(std::string path)
+{
+#ifdef _WIN32
+    for (char &ch : path)
+        if (ch == '/')
+            ch = '\\';
+#endif
+    return '"' + path + '"';
+}
+
+/// Runs the program in dir (the working directory) as a player would:
+/// kavrin --replay FILE --headless.
 Outcome replayWithProgram(const ScratchDir &dir, const std::string &recording)
 {
     const std::string output = dir.path() + "/replay-output.txt";
-    const std::string command = "cd '" + dir.path() + "' && '" + runDir() + "/kavrin' --replay '" + recording
-                                + "' --headless > '" + output + "' 2>&1";
+    const std::string command = forShell(runDir() + "/kavrin") + " --replay " + forShell(dir.path() + "/" + recording)
+                                + " --headless > " + forShell(output) + " 2>&1";
+#ifdef _WIN32
+    // cmd /c takes off the outermost quotes of a command that holds more than two.
+    const std::string run = '"' + command + '"';
+#else
+    const std::string &run = command;
+#endif
     Outcome outcome;
-    const int raw = std::system(command.c_str());
+    const int raw = std::system(run.c_str());
     outcome.status = exitStatusOf(raw);
     outcome.output = readFile(output);
     std::istringstream lines(outcome.output);
-    for (std::string line; std::getline(lines, line);)
+    for (std::string line; std::getline(lines, line);) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
         if (!line.empty())
             outcome.lastLine = line;
+    }
     return outcome;
 }
 
