@@ -5,6 +5,9 @@
 
 namespace {
 
+// Some ten hours of play: a bug report's session is far shorter.
+constexpr unsigned long LAST_SESSION_LIMIT = 16ul * 1024 * 1024;
+
 constexpr const char *USAGE = "usage: kavrin [--record FILE] [--replay FILE [--headless]]";
 
 int refuse(const std::string &why)
@@ -35,4 +38,14 @@ int readCommandLine(int argc, const char *const *argv, SessionOptions &options)
     if (options.headless && options.replayFile.empty())
         return refuse("--headless is for replays: give --replay FILE");
     return 0;
+}
+
+void keepLastSession(const GameFolders &folders, SessionOptions &options)
+{
+    // Only an installed game keeps its log apart from its files, in the state folder.
+    const bool installed = !folders.log.empty() && folders.log != folders.files;
+    if (!installed || !options.recordFile.empty() || !options.replayFile.empty())
+        return;
+    options.recordFile = folders.log + "/" + LAST_SESSION_FILE;
+    options.recordFileLimit = LAST_SESSION_LIMIT;
 }

@@ -8,4 +8,12 @@
 /// saying what is wrong, and how the program is used.
 [[nodiscard]] int readCommandLine(int argc, const char *const *argv, SessionOptions &options);
 
+/// The installed game keeps its last session's recording in the player's
+/// state folder, for a bug report, unless the command line asks for another
+/// recording or a replay: folders.log/last-session.kvrec, at most 16 MB.
+void keepLastSession(const GameFolders &folders, SessionOptions &options);
+
+/// The file the installed game keeps its last session in, within its log folder.
+inline constexpr const char *LAST_SESSION_FILE = "last-session.kvrec";
+
 #endif

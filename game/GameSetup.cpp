@@ -156,6 +156,7 @@ int startUp(const GameFolders &folders, const SessionOptions &session)
     settings.logFolder = folders.log;
     settings.gameName = GAME_NAME;
     settings.recordFile = session.recordFile;
+    settings.recordFileLimit = session.recordFileLimit;
     settings.replayFile = session.replayFile;
     settings.headless = session.headless;
     if (kv::GameManager::instance().start(settings) != 0) {

@@ -23,6 +23,8 @@ struct GameFolders {
 /// recording, in the window or without one.
 struct SessionOptions {
     std::string recordFile;
+    /// The most bytes the recording may take; 0 for no bound.
+    unsigned long recordFileLimit = 0;
     std::string replayFile;
     bool headless = false;
 };

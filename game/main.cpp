@@ -15,6 +15,7 @@ int main(int argc, char **argv)
     GameFolders folders;
     if (findGameFolders(folders) != 0)
         return 1;
+    keepLastSession(folders, session);
     int status = 0;
     if (startUp(folders, session) == 0) {
         // The engine runs on without a window or without sprites, but a game

@@ -66,6 +66,9 @@ struct Settings {
     /// A file to record the session in, every frame's input and a check of
     /// what the frame computed; empty for none.
     std::string recordFile;
+    /// The most bytes a recording may take; at that size it ends, a whole
+    /// recording of the frames before. 0 for no bound.
+    unsigned long recordFileLimit = 0;
     /// A recording (recordFile) to replay: its input is fed back on the same
     /// frames instead of the window's, and each frame is checked against it
     /// (GameManager::getReplayStatus()). Empty for none.

@@ -174,3 +174,25 @@ TEST(Recording, KeepsEachFramesInputAndTheGeneratorWhereItWasSet)
     EXPECT_TRUE(recording.frames[2].setsGenerator);
     EXPECT_EQ(recording.frames[2].generator, kv::Random(7).getState());
 }
+
+// At its bound a recording ends as a whole one, of the frames that fitted.
+TEST(Recording, ABoundedRecordingEndsWholeAtItsBound)
+{
+    kvtest::runWithoutWindow();
+    kvtest::ScratchDir dir;
+    kv::Settings settings;
+    settings.recordFile = dir.path() + "/bounded.kvrec";
+    settings.recordFileLimit = 400; // the header, the first frame with the generator's state, and a few more
+    ASSERT_EQ(GameManager::instance().start(settings), 0);
+    for (int i = 0; i < 100; ++i)
+        GameManager::instance().runFrame();
+    GameManager::instance().stop();
+
+    const std::string bytes = dir.read("bounded.kvrec");
+    EXPECT_LE(bytes.size(), settings.recordFileLimit);
+    kv::Recording recording;
+    std::string why;
+    ASSERT_EQ(kv::decodeRecording(bytes, recording, why), 0) << why;
+    EXPECT_GT(recording.frames.size(), 1u);
+    EXPECT_LT(recording.frames.size(), 100u);
+}

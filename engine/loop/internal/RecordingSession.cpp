@@ -15,6 +15,8 @@ namespace {
 
 /// Written out in pieces of this size, so that a frame costs a copy into memory.
 constexpr std::size_t FLUSH_SIZE = 64 * 1024;
+/// 'E', the frame count and the CRC.
+constexpr std::size_t END_RECORD_SIZE = 9;
 
 // The keys that steer a replay in its window, as numeric SFML key codes.
 constexpr int PAUSE_KEY = 57; // Space
@@ -156,6 +158,8 @@ void RecordingSession::openRecording(const Settings &settings)
     recording = true;
     crc = 0;
     framesWritten = 0;
+    bytesWritten = 0;
+    byteLimit = settings.recordFileLimit;
     buffer.clear();
     RecordingHeader header;
     header.engineVersion = VERSION;
@@ -174,8 +178,14 @@ bool RecordingSession::end()
     replayOpen = false;
     replay = Recording();
     CellTally::instance().setActive(false);
+    closeRecording();
+    return replayEnded;
+}
+
+void RecordingSession::closeRecording()
+{
     if (!recording)
-        return replayEnded;
+        return;
     recording = false;
     flushBuffer();
     std::string bytes;
@@ -183,7 +193,6 @@ bool RecordingSession::end()
     std::fwrite(bytes.data(), 1, bytes.size(), file);
     std::fclose(file);
     file = nullptr;
-    return replayEnded;
 }
 
 bool RecordingSession::isRecording() const { return recording; }
@@ -246,10 +255,16 @@ bool RecordingSession::endFrame(bool gameEnded)
         current.check = lastCheck;
         std::string bytes;
         encodeFrame(current, bytes);
-        write(bytes);
-        ++framesWritten;
-        generatorAfterLastFrame = Random::shared().getState();
-        generatorKnown = true;
+        // The end record must fit under the bound too.
+        if (byteLimit != 0 && bytesWritten + bytes.size() + END_RECORD_SIZE > byteLimit) {
+            closeRecording();
+            CellTally::instance().setActive(isReplaying());
+        } else {
+            write(bytes);
+            ++framesWritten;
+            generatorAfterLastFrame = Random::shared().getState();
+            generatorKnown = true;
+        }
     }
     if (!isReplaying())
         return false;
@@ -296,6 +311,7 @@ const FrameCheck &RecordingSession::getLastCheck() const { return lastCheck; }
 
 void RecordingSession::write(const std::string &bytes)
 {
+    bytesWritten += bytes.size();
     crc = crc32(crc, bytes.data(), bytes.size());
     buffer += bytes;
     if (buffer.size() >= FLUSH_SIZE)

@@ -66,12 +66,15 @@ private:
     void openRecording(const Settings &settings);
     void write(const std::string &bytes);
     void flushBuffer();
+    void closeRecording();
     [[nodiscard]] std::string difference(const FrameCheck &recorded, const FrameCheck &now) const;
 
     std::FILE *file = nullptr;
     std::string buffer;
     std::uint32_t crc = 0;
     std::uint32_t framesWritten = 0;
+    unsigned long bytesWritten = 0;
+    unsigned long byteLimit = 0;
     bool recording = false;
     RecordedFrame current;
     bool generatorKnown = false;
