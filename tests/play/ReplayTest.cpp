@@ -49,15 +49,19 @@ int exitStatusOf(int raw)
 #endif
 }
 
-/// A path as the system's shell takes it.
+/// A path as the system's shell takes it: quoted where it holds a space.
 std::string forShell(std::string path)
 {
 #ifdef _WIN32
+    // A build made on Linux and run under Wine knows its run folder by its
+    // Linux path, which Wine's shell finds on the drive that maps the root.
+    if (!path.empty() && path[0] == '/')
+        path = "Z:" + path;
     for (char &ch : path)
         if (ch == '/')
             ch = '\\';
 #endif
-    return '"' + path + '"';
+    return path.find(' ') == std::string::npos ? path : '"' + path + '"';
 }
 
 /// Runs the program in dir (the working directory) as a player would:
@@ -65,16 +69,12 @@ std::string forShell(std::string path)
 Outcome replayWithProgram(const ScratchDir &dir, const std::string &recording)
 {
     const std::string output = dir.path() + "/replay-output.txt";
+    // Unquoted where it can be, the program first: cmd /c and Wine's cmd
+    // treat a command that starts with a quote each their own way.
     const std::string command = forShell(runDir() + "/kavrin") + " --replay " + forShell(dir.path() + "/" + recording)
                                 + " --headless > " + forShell(output) + " 2>&1";
-#ifdef _WIN32
-    // cmd /c takes off the outermost quotes of a command that holds more than two.
-    const std::string run = '"' + command + '"';
-#else
-    const std::string &run = command;
-#endif
+    const int raw = std::system(command.c_str());
     Outcome outcome;
-    const int raw = std::system(run.c_str());
     outcome.status = exitStatusOf(raw);
     outcome.output = readFile(output);
     std::istringstream lines(outcome.output);
