@@ -39,7 +39,9 @@ test-windows:
 windows-zip:
 	JOBS=$(JOBS) scripts/test-windows.sh --zip-only build-windows
 
-test-sfml3: deps
+# The suite against SFML 3: an installed one, or Debian testing's in a chroot made for it
+# under ~/.cache/kavrin/ (scripts/test-sfml3.sh installs what it needs).
+test-sfml3:
 	JOBS=$(JOBS) scripts/test-sfml3.sh $(SFML3_BUILD)
 
 bench: build

@@ -16,9 +16,9 @@ namespace {
 
 constexpr int FRAMES_PER_LEVEL = 300;
 
-/// The start screen, P, and a level change for each level after the first,
-/// as the player would reach the level.
-void buildLevel(int level)
+} // namespace
+
+void reachLevel(int level)
 {
     kv::WorldManager &world = kv::WorldManager::instance();
     world.stop();
@@ -35,8 +35,6 @@ void buildLevel(int level)
     for (int reached = 1; reached < level && checkpoint; ++reached)
         checkpoint->nextLevel();
 }
-
-} // namespace
 
 bool enterRunFilesDir()
 {
@@ -68,7 +66,7 @@ void runLevelFrames(benchmark::State &state, int level)
     for (auto _ : state) {
         if (frames % FRAMES_PER_LEVEL == 0) {
             state.PauseTiming();
-            buildLevel(level);
+            reachLevel(level);
             state.ResumeTiming();
         }
         game.runFrame();

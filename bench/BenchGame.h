@@ -12,6 +12,10 @@ bool enterRunFilesDir();
 /// (the log too, on the silent audio device). False when that fails.
 bool loadGameOnce();
 
+/// Builds a level (1 to 4) afresh, as the player would reach it: the start
+/// screen, P, and a level change for each level after the first.
+void reachLevel(int level);
+
 /// Times whole game frames (step, input, update, draw, present) of a level
 /// (1 to 4; 4 is the busiest) with the hero standing, the level rebuilt
 /// untimed every few hundred frames so that it stays as a player finds it.

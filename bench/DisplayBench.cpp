@@ -18,6 +18,8 @@
 #include "Sprite.h"
 #include "WorldManager.h"
 
+#include "RecordingSession.h"
+
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -223,13 +225,23 @@ BENCHMARK(BM_DrawHugeSprite)
 
 // The game's whole frame as the loop runs it, drawn into the window and shown:
 // level 4, the busiest, and level 1 with the hero standing, where a mole walks
-// and the score ticks, so that a few cells change each frame.
-void gameFrameWindowed(benchmark::State &state, int level)
+// and the score ticks, so that a few cells change each frame. Level 4 also
+// recorded, frame by frame, as `--record` records it: the same time a frame.
+void gameFrameWindowed(benchmark::State &state, int level, bool recorded = false)
 {
     setenv("ALSOFT_DRIVERS", "null", 0);
     if (!openWindow(state) || !loadGameOnce())
         return;
+    kv::Settings settings;
+    if (recorded)
+        settings.recordFile = "bench-recording.kvrec";
+    if (kv::RecordingSession::instance().begin(settings) != 0
+        || kv::RecordingSession::instance().isRecording() != recorded) {
+        state.SkipWithError("cannot record");
+        return;
+    }
     runLevelFrames(state, level);
+    (void)kv::RecordingSession::instance().end();
     state.counters["draw_calls"] = DisplayManager::instance().getDrawCallCount();
     kv::WorldManager::instance().stop();
     DisplayManager::instance().stop();
@@ -237,7 +249,9 @@ void gameFrameWindowed(benchmark::State &state, int level)
 
 void BM_GameFrameLevel4Windowed(benchmark::State &state) { gameFrameWindowed(state, 4); }
 void BM_GameFrameLevel1Standing(benchmark::State &state) { gameFrameWindowed(state, 1); }
+void BM_GameFrameLevel4WindowedRecorded(benchmark::State &state) { gameFrameWindowed(state, 4, true); }
 BENCHMARK(BM_GameFrameLevel4Windowed)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GameFrameLevel4WindowedRecorded)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_GameFrameLevel1Standing)->MeasureProcessCPUTime()->UseRealTime()->Unit(benchmark::kMillisecond);
 
 } // namespace

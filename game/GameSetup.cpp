@@ -151,12 +151,17 @@ int findGameFolders(GameFolders &folders)
 
 void setWorldBoundary() { kv::WorldManager::instance().setBoundary(WORLD_BOUNDARY); }
 
-int startUp(const GameFolders &folders)
+int startUp(const GameFolders &folders, const SessionOptions &session)
 {
     setWorldBoundary();
     kv::Settings settings;
     settings.resourceFolder = folders.files;
     settings.logFolder = folders.log;
+    settings.gameName = GAME_NAME;
+    settings.recordFile = session.recordFile;
+    settings.recordFileLimit = session.recordFileLimit;
+    settings.replayFile = session.replayFile;
+    settings.headless = session.headless;
     if (kv::GameManager::instance().start(settings) != 0) {
         kv::LogManager::instance().log("Error starting game manager!");
         return -1;

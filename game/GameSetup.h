@@ -19,14 +19,28 @@ struct GameFolders {
 /// files, with one line on the standard error stream naming those looked in.
 [[nodiscard]] int findGameFolders(GameFolders &folders);
 
+/// What the command line asks of a session: to record it, or to replay a
+/// recording, in the window or without one.
+struct SessionOptions {
+    std::string recordFile;
+    /// The most bytes the recording may take; 0 for no bound.
+    unsigned long recordFileLimit = 0;
+    std::string replayFile;
+    bool headless = false;
+};
+
+/// The game's name in its recordings.
+inline constexpr const char *GAME_NAME = "Kavrin";
+
 /// Sets the world's boundary to the game's: corner (0, 0), 160 by 100 cells.
 void setWorldBoundary();
 
 /// Starts the game as the program does: the world boundary, the managers,
 /// the log flushed at every message, and every resource loaded, all in the
-/// given folders (by default the working directory). 0; or -1 when the game
-/// manager could not start, logged and with nothing loaded.
-[[nodiscard]] int startUp(const GameFolders &folders = GameFolders());
+/// given folders (by default the working directory), recording or replaying
+/// as the options ask. 0; or -1 when the game manager could not start
+/// (a recording to replay that does not fit, too), logged and with nothing loaded.
+[[nodiscard]] int startUp(const GameFolders &folders = GameFolders(), const SessionOptions &session = SessionOptions());
 
 /// Loads every sprite, sound and piece of music the game uses, by label.
 void loadResources();

@@ -10,9 +10,9 @@
 #include "Skeleton.h"
 #include "Wall.h"
 
+#include "Random.h"
 #include "ViewObject.h"
 
-#include <cstdlib>
 #include <iostream>
 #include <vector>
 
@@ -153,13 +153,14 @@ void addBar(kv::Vector where)
     bar->setSprite("bar");
 }
 
-// The C library's generator is never seeded, so these bats come out the same
-// in every run: two draws per bat, its place first, then its speed.
+// The engine's generator is never seeded, so these bats come out the same in
+// every run and on every system (glibc's rand() sequence): two draws per bat,
+// its place first, then its speed.
 void addRandomBat(float y)
 {
     Bat *bat = new Bat;
-    const int r1 = std::rand();
-    const int r2 = std::rand();
+    const int r1 = kv::rand();
+    const int r2 = kv::rand();
     const float x = static_cast<float>(r1 % 91 + 5);
     const float speed = static_cast<float>((r2 % 3) * 0.5 + 0.3);
     bat->setPosition(kv::Vector(x, y));

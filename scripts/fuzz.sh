@@ -11,7 +11,7 @@ set -euo pipefail
 seconds="${1:-180}"
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="${2:-$root/build-fuzz}"
-targets=(sprite wave)
+targets=(sprite wave recording)
 # Memory out of proportion to an input of a few kilobytes is a fault here.
 rss_limit_mb=1024
 
@@ -23,7 +23,8 @@ cmake --build "$build" -j 2 --target kv-synth "${targets[@]/#/kv-fuzz-}"
 
 seed_sprite="$build/fuzz/sprite/seeds"
 seed_wave="$build/fuzz/wave/seeds"
-mkdir -p "$seed_sprite" "$seed_wave"
+# Recordings start from nothing: the fuzzer finds the magic and the format itself.
+mkdir -p "$seed_sprite" "$seed_wave" "$build/fuzz/recording/seeds"
 cp "$root"/assets/*.txt "$seed_sprite/"
 "$build/kv-synth" "$seed_wave" > /dev/null
 

@@ -7,6 +7,8 @@
 #   scripts/install-deps.sh format   and what the format check needs
 #   scripts/install-deps.sh package  and what checking the Debian package needs (`make test`)
 #   scripts/install-deps.sh windows  and what the Windows cross-build and Wine runs need
+#   scripts/install-deps.sh sfml3    and what making the SFML 3 chroot needs (`make test-sfml3`)
+#   scripts/install-deps.sh --list [GROUP...]   print the packages, one a line; install nothing
 set -euo pipefail
 
 packages=(
@@ -36,6 +38,15 @@ windows_packages=(
   imagemagick
 )
 
+# debootstrap makes the Debian testing system the SFML 3 leg builds in (scripts/test-sfml3.sh).
+sfml3_packages=(debootstrap)
+
+list_only=false
+if [ "${1:-}" = "--list" ]; then
+  list_only=true
+  shift
+fi
+
 for group in "$@"; do
   case "$group" in
     docs) packages+=(doxygen) ;;
@@ -43,9 +54,15 @@ for group in "$@"; do
     format) packages+=(clang-format) ;;
     package) packages+=("${package_packages[@]}") ;;
     windows) packages+=("${windows_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format, package, windows)" >&2; exit 2 ;;
+    sfml3) packages+=("${sfml3_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format, package, windows, sfml3)" >&2; exit 2 ;;
   esac
 done
+
+if $list_only; then
+  printf '%s\n' "${packages[@]}"
+  exit 0
+fi
 
 missing=()
 for p in "${packages[@]}"; do
@@ -65,4 +82,4 @@ else
   exit 1
 fi
 $sudo apt-get update -qq
-DEBIAN_FRONTEND=noninteractive $sudo apt-get install -y -qq --no-install-recommends "${missing[@]}"
+DEBIAN_FRONTEND=noninteractive $sudo apt-get -o DPkg::Lock::Timeout=600 install -y -qq --no-install-recommends "${missing[@]}"

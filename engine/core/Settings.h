@@ -66,6 +66,20 @@ struct Settings {
     /// in kv 1.0: no button, no release, no wheel, and the keys after Digit0
     /// arrive as KeyCode::Undefined.
     bool fullInput = false;
+    /// The game's name, written into recordings so that a replay refuses another game's.
+    std::string gameName = "kv game";
+    /// A file to record the session in, every frame's input and a check of
+    /// what the frame computed; empty for none.
+    std::string recordFile;
+    /// The most bytes a recording may take; at that size it ends, a whole
+    /// recording of the frames before. 0 for no bound.
+    unsigned long recordFileLimit = 0;
+    /// A recording (recordFile) to replay: its input is fed back on the same
+    /// frames instead of the window's, and each frame is checked against it
+    /// (GameManager::getReplayStatus()). Empty for none.
+    std::string replayFile;
+    /// On, no window is opened, and a replay runs its frames back to back.
+    bool headless = false;
 
     /// Makes the grid's columns × rows cells exactly cover the picture, so
     /// that every one of them shows and none more.

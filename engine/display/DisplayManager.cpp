@@ -1,6 +1,7 @@
 #include "DisplayManager.h"
 
 #include "CellBatch.h"
+#include "CellTally.h"
 #include "FontPlaces.h"
 #include "FrameCache.h"
 #include "Grid.h"
@@ -73,6 +74,14 @@ Headless headlessSetting()
     return Headless::Unreadable;
 }
 
+/// True when a cell at (x, y) cells from the view's corner lies wholly in the
+/// picture: those are drawn alike into a window of any size.
+bool wholeCellInside(float x, float y, float cellWidth, float cellHeight, sf::Vector2u picture)
+{
+    return x >= 0 && y >= 0 && (x + 1) * cellWidth <= static_cast<float>(picture.x)
+           && (y + 1) * cellHeight <= static_cast<float>(picture.y);
+}
+
 bool sameGrid(const Settings &a, const Settings &b)
 {
     return a.columns == b.columns && a.rows == b.rows && a.gridPixelWidth == b.gridPixelWidth
@@ -111,10 +120,13 @@ int DisplayManager::start()
         std::fflush(stderr);
     }
     // Without a display SFML 2.5 aborts the process inside window creation.
-    if (headless == Headless::No && windowSystemAvailable())
+    if (!settings.headless && headless == Headless::No && windowSystemAvailable())
         openWindow();
     if (!window || !window->isOpen()) {
         window.reset();
+        // Asked for, no window is no error.
+        if (settings.headless)
+            return -1;
         std::fputs("Error! Unable to allocate renderwindow\n", stdout);
         std::fflush(stdout);
         return -1;
@@ -224,12 +236,14 @@ void DisplayManager::stop()
 
 int DisplayManager::drawChar(Vector position, char ch, Color color)
 {
-    if (!window)
-        return -1;
     const float x = position.x - viewColumn;
     const float y = position.y - viewRow;
     const float cellWidth = getCellWidth();
     const float cellHeight = getCellHeight();
+    if (CellTally::instance().isActive() && wholeCellInside(x, y, cellWidth, cellHeight, pictureSize()))
+        CellTally::instance().add(x, y, ch, color, cellScale);
+    if (!window)
+        return -1;
     if (!batch->canBeSeen(*window, x, y, cellWidth, cellHeight))
         return 0;
     if (!batching) {
@@ -246,6 +260,12 @@ int DisplayManager::drawChar(Vector position, char ch, Color color)
 
 CellRange DisplayManager::getVisibleCells()
 {
+    if (!window && CellTally::instance().isActive()) {
+        // Without a window the picture's cells are still tallied.
+        const float columns = static_cast<float>(pictureSize().x) / getCellWidth();
+        const float rows = static_cast<float>(pictureSize().y) / getCellHeight();
+        return CellRange{viewColumn - 1, viewRow - 1, viewColumn + columns + 1, viewRow + rows + 1};
+    }
     if (!window)
         return CellRange{};
     const PixelRect seen = batch->seenCells(*window, getCellWidth(), getCellHeight());

@@ -4,6 +4,7 @@
 #include "EventClose.h"
 #include "EventKeyboard.h"
 #include "EventMouse.h"
+#include "RecordingSession.h"
 #include "SfmlCompat.h"
 #include "WorldManager.h"
 
@@ -138,6 +139,11 @@ bool shiftIsDown() { return sfml::isShiftDown(true) || sfml::isShiftDown(false);
 
 void broadcastKey(KeyCode key, KeyAction action)
 {
+    RecordedInput input;
+    input.kind = RecordedInput::Kind::Key;
+    input.key = static_cast<int>(key);
+    input.action = static_cast<int>(action);
+    RecordingSession::instance().noteInput(input);
     EventKeyboard keyboard;
     keyboard.setKey(key);
     keyboard.setKeyAction(action);
@@ -146,12 +152,51 @@ void broadcastKey(KeyCode key, KeyAction action)
 
 void broadcastMouse(MouseAction action, Vector position, MouseButton button, float wheelDelta)
 {
+    RecordedInput input;
+    input.kind = RecordedInput::Kind::Mouse;
+    input.action = static_cast<int>(action);
+    input.button = static_cast<int>(button);
+    input.x = position.x;
+    input.y = position.y;
+    input.wheel = wheelDelta;
+    RecordingSession::instance().noteInput(input);
     EventMouse mouse;
     mouse.setMouseAction(action);
     mouse.setMousePosition(position);
     mouse.setButton(button);
     mouse.setWheelDelta(wheelDelta);
     WorldManager::instance().broadcast(mouse);
+}
+
+void broadcastClose()
+{
+    RecordedInput input;
+    input.kind = RecordedInput::Kind::Close;
+    RecordingSession::instance().noteInput(input);
+    WorldManager::instance().broadcast(EventClose());
+}
+
+void noteResize()
+{
+    RecordedInput input;
+    input.kind = RecordedInput::Kind::Resize;
+    RecordingSession::instance().noteInput(input);
+}
+
+/// Delivers a recorded input again, as it was delivered then.
+void deliverRecorded(const RecordedInput &input)
+{
+    switch (input.kind) {
+    case RecordedInput::Kind::Key:
+        broadcastKey(static_cast<KeyCode>(input.key), static_cast<KeyAction>(input.action));
+        break;
+    case RecordedInput::Kind::Mouse:
+        broadcastMouse(static_cast<MouseAction>(input.action), Vector(input.x, input.y),
+                       static_cast<MouseButton>(input.button), input.wheel);
+        break;
+    case RecordedInput::Kind::Close: broadcastClose(); break;
+    case RecordedInput::Kind::Resize: noteResize(); break;
+    }
 }
 
 /// The engine's button for a numeric SFML button: the same values, within range.
@@ -253,6 +298,10 @@ void InputManager::deliverInjected()
 
 void InputManager::pollInput()
 {
+    if (RecordingSession::instance().isReplaying()) {
+        replayInput();
+        return;
+    }
     deliverInjected();
     DisplayManager &display = DisplayManager::instance();
     sfml::WindowEvent event;
@@ -272,11 +321,31 @@ void InputManager::pollInput()
             if (fullInput)
                 deliverWindowMouse(MouseAction::Wheel, pointer, -1, event.wheelDelta);
             break;
-        case Kind::Closed: WorldManager::instance().broadcast(EventClose()); break;
-        case Kind::Resized:
+        case Kind::Closed: broadcastClose(); break;
+        case Kind::Resized: noteResize(); break;
         case Kind::Other: break;
         }
     }
+}
+
+void InputManager::pollReplayKeys()
+{
+    DisplayManager &display = DisplayManager::instance();
+    sfml::WindowEvent event;
+    while (display.pollEvent(event))
+        if (event.kind == sfml::WindowEvent::Kind::KeyPressed)
+            RecordingSession::instance().steer(event.keyCode);
+}
+
+void InputManager::replayInput()
+{
+    // The player's input of the time replaces the window's and any injected.
+    injected.clear();
+    pollReplayKeys();
+    // A copy: a handler may end the replay.
+    const std::vector<RecordedInput> inputs = RecordingSession::instance().replayedInputs();
+    for (const RecordedInput &input : inputs)
+        deliverRecorded(input);
 }
 
 void InputManager::deliverWindowKey(int sfmlKeyCode, KeyAction action) const

@@ -38,6 +38,13 @@ public:
     /// EventClose; nothing else comes of it.
     void pollInput();
 
+    /// During a replay (Settings::replayFile) the recorded input takes the
+    /// window's place, and the window's keys steer the replay instead: Space
+    /// pauses and goes on, N or the right arrow runs one frame while paused,
+    /// F switches between the frame time and full speed. pollInput() reads
+    /// them; this reads them while the replay is paused, and delivers nothing.
+    void pollReplayKeys();
+
     /// Queues a key event for the next pollInput(), as if the window had
     /// reported it. Replays, tools and tests drive the game this way.
     void injectKey(KeyCode key, KeyAction action);
@@ -62,6 +69,8 @@ private:
     InputManager();
 
     void deliverInjected();
+    /// A replay's input for this frame, in place of the window's.
+    void replayInput();
 
     bool keyRepeat = false;
     bool fullInput = false;

@@ -6,6 +6,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "Platform.h"
+#include "RecordingSession.h"
 #include "ResourceManager.h"
 #include "WorldManager.h"
 
@@ -36,6 +37,11 @@ constexpr int TIMER_RESOLUTION_MS = 1;
 }
 
 [[noreturn]] void endAfterWindowLoss() { endAfterLoss("The game's window was closed from outside"); }
+
+[[noreturn]] void endAfterWindowSystemError(const char *refusal)
+{
+    endAfterLoss(std::string("The ") + windowSystemName() + " refused a request (" + refusal + ")");
+}
 } // namespace
 
 GameManager &GameManager::instance()
@@ -58,6 +64,12 @@ int GameManager::start(const Settings &settings)
         std::fflush(stderr);
         return -1;
     }
+    if (RecordingSession::instance().begin(settings) != 0) {
+        std::fprintf(stderr, "%s\n", RecordingSession::instance().getStatus().summary().c_str());
+        std::fflush(stderr);
+        return -1;
+    }
+    unpaced = RecordingSession::instance().isReplaying() && settings.headless;
     useSettings(settings);
     finished = false;
     stepCount = 0;
@@ -67,6 +79,7 @@ int GameManager::start(const Settings &settings)
     (void)LogManager::instance().start();
     onWindowSystemLost(endAfterWindowSystemLoss);
     onWindowLost(endAfterWindowLoss);
+    onWindowSystemError(endAfterWindowSystemError);
     if (beginTimerResolution(TIMER_RESOLUTION_MS) != 0)
         return -1;
     (void)DisplayManager::instance().start();
@@ -91,7 +104,14 @@ void GameManager::useSettings(const Settings &settings)
 
 void GameManager::stop()
 {
+    const bool replayed = RecordingSession::instance().end();
     WorldManager::instance().stop();
+    if (replayed) {
+        // Last, after whatever the objects say as they go; and what the game
+        // wrote before may lack its line end.
+        std::printf("\n%s\n", RecordingSession::instance().getStatus().summary().c_str());
+        std::fflush(stdout);
+    }
     LogManager::instance().stop();
     finished = true;
     endTimerResolution(TIMER_RESOLUTION_MS);
@@ -101,10 +121,17 @@ void GameManager::stop()
 void GameManager::run()
 {
     Clock clock;
+    const RecordingSession &session = RecordingSession::instance();
     while (!isFinished()) {
         clock.restart();
+        if (session.holdsNextFrame()) {
+            InputManager::instance().pollReplayKeys();
+            sleepMilliseconds(frameTime);
+            continue;
+        }
         runFrame();
-        sleepMilliseconds(sleepTimeAfter(lastWorkMs));
+        if (!unpaced && !session.runsFast())
+            sleepMilliseconds(sleepTimeAfter(lastWorkMs));
         lastFrameMs = clock.elapsed() / 1000;
     }
 }
@@ -113,11 +140,16 @@ void GameManager::runFrame()
 {
     Clock clock;
     ++stepCount;
+    RecordingSession &session = RecordingSession::instance();
+    session.beginFrame();
+    const bool finishedBefore = finished;
     WorldManager::instance().broadcast(EventStep(stepCount));
     InputManager::instance().pollInput();
     WorldManager::instance().update();
     WorldManager::instance().draw();
     DisplayManager::instance().present();
+    if (session.endFrame(finished && !finishedBefore))
+        finished = true;
     lastWorkMs = clock.elapsed() / 1000;
     if (lastWorkMs > frameTime)
         ++overrunCount;
@@ -144,6 +176,14 @@ int GameManager::getStepCount() const { return stepCount; }
 int GameManager::getLastFrameMs() const { return lastFrameMs; }
 
 int GameManager::getLastWorkMs() const { return lastWorkMs; }
+
+const ReplayStatus &GameManager::getReplayStatus() const { return RecordingSession::instance().getStatus(); }
+
+GameManager::FrameChecksum GameManager::getFrameChecksum() const
+{
+    const FrameCheck &check = RecordingSession::instance().getLastCheck();
+    return FrameChecksum{check.cellCount, check.cellHash, check.objectCount, check.objectHash};
+}
 
 int GameManager::getOverrunCount() const { return overrunCount; }
 

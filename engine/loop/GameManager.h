@@ -2,7 +2,10 @@
 #define KV_GAME_MANAGER_H
 
 #include "Manager.h"
+#include "ReplayStatus.h"
 #include "Settings.h"
+
+#include <cstdint>
 
 namespace kv {
 
@@ -59,6 +62,24 @@ public:
     /// that the game ran slower than asked.
     [[nodiscard]] int getOverrunCount() const;
 
+    /// How the replay the settings asked for (Settings::replayFile) goes or
+    /// went. A replay ends the loop after its last frame, or after the first
+    /// frame that came out otherwise than recorded; stop() then writes the
+    /// summary line (ReplayStatus::summary()) on the standard output stream. A recording that does not
+    /// fit makes start() fail, with the summary on the standard error stream.
+    [[nodiscard]] const ReplayStatus &getReplayStatus() const;
+
+    /// A check of what the last frame computed, while recording or replaying:
+    /// the cells it drew, in order, and the world's objects (type, position,
+    /// velocity), each as a count and a hash. Zero otherwise.
+    struct FrameChecksum {
+        std::uint32_t cellCount = 0;
+        std::uint32_t cellHash = 0;
+        std::uint32_t objectCount = 0;
+        std::uint32_t objectHash = 0;
+    };
+    [[nodiscard]] FrameChecksum getFrameChecksum() const;
+
     /// Makes the stop requests a user sends from outside the window (Ctrl+C,
     /// a closed terminal, a polite kill) end the loop after the current frame,
     /// also one held back until this call; and output to a pipe that nobody
@@ -77,6 +98,8 @@ private:
     int lastFrameMs = 0;
     int lastWorkMs = 0;
     int overrunCount = 0;
+    /// A replay without a window runs its frames back to back.
+    bool unpaced = false;
 };
 
 } // namespace kv

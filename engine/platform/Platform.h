@@ -82,6 +82,12 @@ void onWindowSystemLost(void (*lost)());
 /// it gone. lost must end the process.
 void onWindowLost(void (*lost)());
 
+/// Calls failed, with a line that says what was refused, when the window
+/// system refuses a request that no one else handles, the engine's, SFML's or
+/// the GL driver's, where it would otherwise end the process without a word
+/// to the game. failed must end the process.
+void onWindowSystemError(void (*failed)(const char *refusal));
+
 /// Watches this window, and no other, for its destruction from outside; a
 /// null handle watches none, as for a window the engine closes itself.
 void watchWindowLoss(sf::WindowHandle window);
@@ -110,9 +116,21 @@ struct WindowArea {
 /// buffer keeps what it holds. Asked with the window's GL context current.
 [[nodiscard]] bool canShowWindowAreas(sf::WindowHandle window);
 
-/// Shows areas of the back buffer of a window of the given height, its GL
-/// context current; only where canShowWindowAreas said yes.
-void showWindowAreas(sf::WindowHandle window, int windowHeight, const WindowArea *areas, int count);
+/// Tells that the window's back buffer was just swapped to the screen: the
+/// back buffer may take the window's size of the moment it is next drawn in,
+/// whatever size the window had when the frame was made.
+void noteBackBufferSwapped(sf::WindowHandle window);
+
+/// True when the window's back buffer is known to be of this size, which it
+/// keeps until the next swap; false before the first swap.
+[[nodiscard]] bool backBufferKnownAs(sf::WindowHandle window, int width, int height);
+
+/// Shows areas of the back buffer of a frame drawn for a window of the given
+/// size, its GL context current, once the frame is drawn; only where
+/// canShowWindowAreas said yes. False when not all were shown: the window was
+/// resized since the back buffer was swapped, so its size cannot be told, or
+/// is another; or the window system refused. The caller then swaps instead.
+[[nodiscard]] bool showWindowAreas(sf::WindowHandle window, int width, int height, const WindowArea *areas, int count);
 
 /// Limits the current GL context's drawing and clearing to an area of a window
 /// of the given height; null lifts the limit. Only where canShowWindowAreas

@@ -7,6 +7,7 @@
 #include <kv/EventStep.h>
 #include <kv/EventView.h>
 #include <kv/GameManager.h>
+#include <kv/Random.h>
 #include <kv/ResourceManager.h>
 #include <kv/ViewObject.h>
 #include <kv/WorldManager.h>
@@ -60,7 +61,7 @@ int Dropper::handleEvent(const kv::Event *event)
         if (++steps % 20 == 1) {
             // Anywhere across the world, which is as wide as the picture.
             const int room = static_cast<int>(kv::WorldManager::instance().getBoundary().width - 2 * MARGIN);
-            new Drop(MARGIN + static_cast<float>(std::rand() % room));
+            new Drop(MARGIN + static_cast<float>(kv::rand() % room));
         }
         if (--framesLeft == 0)
             kv::GameManager::instance().setFinished(true);

@@ -6,6 +6,7 @@
 #include <kv/GameManager.h>
 #include <kv/LogManager.h>
 #include <kv/Object.h>
+#include <kv/Random.h>
 #include <kv/ResourceManager.h>
 #include <kv/WorldManager.h>
 
@@ -65,7 +66,7 @@ public:
         const kv::Box world = kv::WorldManager::instance().getBoundary();
         if (framesLeft % 10 == 0) // anywhere but the edges of the world
             (new Spark)->setPosition(
-                kv::Vector(10 + std::rand() % static_cast<int>(world.width - 20), world.height / 2 + std::rand() % 30));
+                kv::Vector(10 + kv::rand() % static_cast<int>(world.width - 20), world.height / 2 + kv::rand() % 30));
         if (--framesLeft == 0)
             kv::GameManager::instance().setFinished(true);
         return 1;

@@ -9,6 +9,7 @@
 
 #include "EventCollision.h"
 #include "GameManager.h"
+#include "Random.h"
 #include "ResourceManager.h"
 #include "Sprite.h"
 
@@ -41,14 +42,14 @@ const std::vector<Piece> LEVEL_4 = {
     {"Skeleton", "skeleton", 85, 10},
 };
 
-/// Level 3 as the C library's generator lays it out from its unseeded state.
+/// Level 3 as the engine's generator lays it out from its unseeded state.
 std::vector<Piece> level3FromUnseededRand(std::vector<float> &speeds)
 {
-    std::srand(1); // the state of a generator nobody has seeded
+    kv::Random unseeded;
     std::vector<Piece> pieces = {{"Ground", "ground", 70, 80}};
     for (float y : {60.0f, 50.0f, 40.0f, 30.0f, 20.0f}) {
-        const int r1 = std::rand();
-        const int r2 = std::rand();
+        const int r1 = unseeded.next();
+        const int r2 = unseeded.next();
         pieces.push_back({"Bat", "bat", static_cast<float>(r1 % 91 + 5), y});
         speeds.push_back(static_cast<float>((r2 % 3) * 0.5 + 0.3));
     }

@@ -65,7 +65,7 @@ protected:
 
     /// Starts the installed program from the unrelated folder as the player,
     /// plays into the first level, gives up, and finds the whole run's log in
-    /// the player's state folder.
+    /// the player's state folder, with the run's recording, which replays.
     void playInstalled(const std::string &program)
     {
         RunOptions options;
@@ -87,6 +87,17 @@ protected:
         EXPECT_EQ(0u, log.find("LogManager started.\n")) << log;
         kvtest::expectShutDownLine(log);
         EXPECT_TRUE(fs::is_empty(path("elsewhere"))) << "the game left files where it was started";
+
+        // The session, played in the window with real keys, was kept for a bug
+        // report, and replays without a window as it was played.
+        const std::string kept = path("state") + "/kavrin/last-session.kvrec";
+        ASSERT_TRUE(fs::exists(kept)) << "no recording of the last session";
+        const int replayed = shell("cd '" + path("elsewhere") + "' && HOME='" + path("home") + "' XDG_STATE_HOME='"
+                                       + path("state") + "' '" + program + "' --replay '" + kept + "' --headless",
+                                   path("replay.txt"));
+        const std::string said = scratch.read("replay.txt");
+        EXPECT_NE(said.find(" frames, all matched\n"), std::string::npos) << said.substr(said.rfind("replay"));
+        EXPECT_EQ(replayed, 0);
     }
 
     kvtest::ScratchDir scratch;

@@ -101,8 +101,6 @@ protected:
 
 TEST_F(Losses, AMoleAnArrowAndAFallTakeTheThreeLivesAndEndTheGame)
 {
-    ASSERT_NE(cLibraryGenerator(), Generator::Unknown)
-        << "level 3's keys are known for glibc's and Windows' generators";
     ASSERT_EQ(LOSSES.size(), std::size(LOSS_ENDINGS));
     EXPECT_EQ(lives->getValue(), 3);
     int livesLeft = 3;

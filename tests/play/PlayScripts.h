@@ -4,51 +4,21 @@
 // Whole games as a player plays them: for each stage, its keys (step, key,
 // down or up; steps counted from 1 in each stage) and the step in which the
 // stage ends. A stage holds only from the state the stages before it leave, in
-// a fresh process: the hero's hurt countdown and the C library's generator are
+// a fresh process: the hero's hurt countdown and the engine's generator are
 // process-wide. Every stage lets go of its keys by its end.
 //
-// Level 3's bats come from the C library's generator, so the stages from level
-// 3 on are kept for each generator the game is played with: glibc's and the
-// Windows C library's (which the kv-windows-rand library brings to Linux).
+// Level 3's bats come from the engine's generator, which gives the same
+// sequence on every system, so one set of stages plays everywhere.
 //
 // Found by kv-solve through the game's own frames (see tools/solve_levels.cpp):
 //   kv-solve --plan win --stage 1 --goals level,level,level,level --tries 3 --simplify 60
 //   kv-solve --plan losses --stage 1 --goals mole,level,arrow,level,fall --tries 3 --simplify 60
-//   LD_PRELOAD=libkv-windows-rand.so kv-solve --plan win --stage 3 --goals level,level --tries 3 --simplify 60
-//   LD_PRELOAD=libkv-windows-rand.so kv-solve --plan losses --stage 5 --goals fall --tries 3 --simplify 60
 
 #include "InputScript.h"
 
-#include <cstdlib>
 #include <vector>
 
 namespace kvplay {
-
-/// The C library generators that level 3's stages were found for.
-enum class Generator { Glibc, Windows, Unknown };
-
-/// This process's generator, told apart by its first draw. It is left as if
-/// never seeded: seeding with 1 gives that same sequence.
-inline Generator cLibraryGenerator()
-{
-    std::srand(1);
-    const int first = std::rand();
-    std::srand(1);
-    switch (first) {
-    case 1804289383: return Generator::Glibc;
-    case 41: return Generator::Windows;
-    default: return Generator::Unknown;
-    }
-}
-
-/// A plan's stages: those every generator shares, then this generator's own.
-inline std::vector<Stage> withOwnStages(std::vector<Stage> shared, const std::vector<Stage> &glibc,
-                                        const std::vector<Stage> &windows)
-{
-    const std::vector<Stage> &own = cLibraryGenerator() == Generator::Windows ? windows : glibc;
-    shared.insert(shared.end(), own.begin(), own.end());
-    return shared;
-}
 
 namespace keys {
 constexpr kv::KeyCode Space = kv::KeyCode::Space;
@@ -110,7 +80,7 @@ inline const std::vector<Stage> WIN = [] {
          },
          421},
     };
-    std::vector<Stage> glibc{
+    std::vector<Stage> fromLevelThree{
         // Level 3: no ledges; three bats' knocks lift the hero to the checkpoint at (30, 10).
         {{
              {23, Space, Down},
@@ -138,45 +108,8 @@ inline const std::vector<Stage> WIN = [] {
          },
          396},
     };
-    std::vector<Stage> windows{
-        // Level 3, by other bats' knocks.
-        {{
-             {17, Space, Down},
-             {17, A, Down},
-             {29, D, Down},
-             {29, Space, Up},
-             {36, D, Up},
-             {40, A, Up},
-             {60, A, Down},
-             {60, Space, Down},
-             {75, A, Up},
-             {105, Space, Up},
-             {105, A, Down},
-             {125, A, Up},
-         },
-         161},
-        // Level 4, from where that level 3 leaves the hero.
-        {{
-             {1, A, Down},
-             {102, Space, Down},
-             {102, D, Down},
-             {102, D, Up},
-             {136, Space, Up},
-             {142, D, Down},
-             {158, Space, Down},
-             {203, Space, Up},
-             {238, D, Up},
-             {240, Space, Down},
-             {274, Space, Up},
-             {295, Space, Down},
-             {340, Space, Up},
-             {351, A, Up},
-             {352, D, Down},
-             {355, D, Up},
-         },
-         361},
-    };
-    return withOwnStages(levelsOneAndTwo, glibc, windows);
+    levelsOneAndTwo.insert(levelsOneAndTwo.end(), fromLevelThree.begin(), fromLevelThree.end());
+    return levelsOneAndTwo;
 }();
 
 // Every life lost a different way. Stages that lose a life end in the step in
@@ -245,7 +178,7 @@ inline const std::vector<Stage> LOSSES = [] {
          },
          360},
     };
-    std::vector<Stage> glibc{
+    std::vector<Stage> fromLevelThree{
         // Level 3: knocked up by two bats, over the right wall (its top at y = 4)
         // and out of the world's right side.
         {{
@@ -256,21 +189,8 @@ inline const std::vector<Stage> LOSSES = [] {
          },
          189},
     };
-    std::vector<Stage> windows{
-        // Level 3: over the right wall by other bats' knocks, and out of the world.
-        {{
-             {40, D, Down},
-             {57, Space, Down},
-             {59, D, Up},
-             {147, Space, Up},
-             {147, D, Down},
-             {157, A, Down},
-             {187, A, Up},
-             {286, D, Up},
-         },
-         286},
-    };
-    return withOwnStages(levelsOneAndTwo, glibc, windows);
+    levelsOneAndTwo.insert(levelsOneAndTwo.end(), fromLevelThree.begin(), fromLevelThree.end());
+    return levelsOneAndTwo;
 }();
 
 } // namespace kvplay

@@ -35,20 +35,13 @@ const std::vector<Placed> LEVEL_2 = {
     {"Ground", "ledge", 20, 25, 0},  {"Bat", "bat", 20, 43, -1},        {"Bat", "bat", 50, 66, -1},
 };
 
-// The five bats come from the C library's generator, never seeded: in a fresh
-// process always these places and speeds, with glibc's generator and with the
-// Windows C library's.
-const std::vector<Placed> LEVEL_3_GLIBC = {
+// The five bats come from the engine's generator, never seeded: in a fresh
+// process always these places and speeds, on every system.
+const std::vector<Placed> LEVEL_3 = {
     {"Ground", "ground", 70, 80, 0},     {"Bat", "bat", 83, 60, 0.8f}, {"Bat", "bat", 42, 50, 0.8f},
     {"Bat", "bat", 6, 40, 0.8f},         {"Bat", "bat", 43, 30, 0.3f}, {"Bat", "bat", 6, 20, 0.8f},
     {"Skeleton", "skeleton", 40, 45, 0},
 };
-const std::vector<Placed> LEVEL_3_WINDOWS = {
-    {"Ground", "ground", 70, 80, 0},     {"Bat", "bat", 46, 60, 1.3f}, {"Bat", "bat", 60, 50, 0.8f},
-    {"Bat", "bat", 64, 40, 0.8f},        {"Bat", "bat", 17, 30, 0.3f}, {"Bat", "bat", 31, 20, 1.3f},
-    {"Skeleton", "skeleton", 40, 45, 0},
-};
-const std::vector<Placed> &LEVEL_3 = cLibraryGenerator() == Generator::Windows ? LEVEL_3_WINDOWS : LEVEL_3_GLIBC;
 
 const std::vector<Placed> LEVEL_4 = {
     {"Ground", "ground", 70, 80, 0},     {"Ground", "ledge", 10, 65, 0},    {"Ground", "ledge", 50, 65, 0},
@@ -106,8 +99,6 @@ protected:
 
 TEST_F(Win, FromTheStartScreenThroughFourLevelsToTheWinScreen)
 {
-    ASSERT_NE(cLibraryGenerator(), Generator::Unknown)
-        << "level 3's keys are known for glibc's and Windows' generators";
     ASSERT_EQ(WIN.size(), 4u);
     game.populate();
     ASSERT_NE(firstOfType("GameStart"), nullptr);

@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
+#include <string>
 #include <vector>
 
 using kvtest::DisplayTest;
@@ -119,6 +120,32 @@ TEST_F(DisplayTest, BatchedFramesMatchPerCellDrawing)
         const sf::Image single = drawCells(cells, false, c.scale);
         EXPECT_GT(kvtest::countLit(batched, kvtest::PixelBox{0, 0, 700, 1536}), 10000) << "nothing was drawn";
         EXPECT_TRUE(samePicture(batched, single));
+    }
+}
+
+TEST_F(DisplayTest, ControlCharactersShowNoGlyphBatchedOrCellByCell)
+{
+    // SFML 3.1's text drawable drops them, where SFML 2.5's drew the font's missing-glyph box.
+    const kvtest::PixelBox window{0, 0, 700, 1536};
+    struct Case {
+        const char *name;
+        char ch;
+        bool shows;
+    };
+    const Case cases[] = {
+        {"NUL", '\0', false},      {"start of heading", '\x01', false},
+        {"escape", '\x1b', false}, {"delete", '\x7f', false},
+        {"a letter", 'A', true},   {"e acute", '\xe9', true},
+    };
+    for (bool batching : {true, false}) {
+        for (const Case &c : cases) {
+            SCOPED_TRACE(std::string(c.name) + (batching ? ", batched" : ", cell by cell"));
+            DisplayManager::instance().setBatching(batching);
+            DisplayManager::instance().drawChar(kv::Vector(12, 20), c.ch, kv::Color::Red);
+            const sf::Image frame = kvtest::readFrame();
+            DisplayManager::instance().present();
+            EXPECT_EQ(c.shows, kvtest::countLit(frame, window) > 0);
+        }
     }
 }
 

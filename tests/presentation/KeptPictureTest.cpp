@@ -13,6 +13,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdlib>
 #include <functional>
 #include <iostream>
 #include <string>
@@ -89,18 +90,27 @@ std::uint64_t fingerprint(const kvtest::WindowPixels &pixels)
     return hash;
 }
 
-/// Where two pictures first differ, and in how many pixels.
+// Two ways of drawing the same cells may round an anti-aliased glyph edge a
+// level or two apart on a software renderer with one glyph layout (SFML 3's
+// on llvmpipe); a stale or missing cell differs by tens of levels or more.
+constexpr int LEVELS_OF_ROUNDING = 2;
+
+/// Where two pictures first differ by more than rounding, and in how many pixels; empty when nowhere.
 std::string difference(const kvtest::WindowPixels &a, const kvtest::WindowPixels &b)
 {
     if (a.width != b.width || a.height != b.height)
         return "sizes differ";
+    const auto apart = [](unsigned char p, unsigned char q) { return std::abs(int(p) - int(q)) > LEVELS_OF_ROUNDING; };
     int count = 0, firstX = -1, firstY = -1;
     for (int y = 0; y < a.height; ++y)
         for (int x = 0; x < a.width; ++x)
-            if (a.red(x, y) != b.red(x, y) || a.green(x, y) != b.green(x, y) || a.blue(x, y) != b.blue(x, y)) {
+            if (apart(a.red(x, y), b.red(x, y)) || apart(a.green(x, y), b.green(x, y))
+                || apart(a.blue(x, y), b.blue(x, y))) {
                 if (count++ == 0)
                     firstX = x, firstY = y;
             }
+    if (count == 0)
+        return "";
     return std::to_string(count) + " pixels differ, the first at (" + std::to_string(firstX) + ","
            + std::to_string(firstY) + ")";
 }
@@ -167,12 +177,15 @@ TEST_F(KeptPictureTest, FramesDrawnInPartsShowWhatFramesDrawnInFullShow)
     play(false, [&](int frame, const kvtest::WindowPixels &shown) {
         if (fingerprint(shown) == inFull[frame])
             return;
-        // Drawn in full again, the same frame shows where they differ.
+        // Drawn in full again, the same frame shows whether they differ by more than rounding.
         DisplayManager &display = DisplayManager::instance();
         display.setFullRedraw(true);
         drawScene(frame);
         display.present();
-        FAIL() << "frame " << frame << ": " << difference(shown, x.grab(window));
+        display.setFullRedraw(false);
+        const std::string differ = difference(shown, x.grab(window));
+        if (!differ.empty())
+            FAIL() << "frame " << frame << ": " << differ;
     });
     if (DisplayManager::instance().keepsPicture()) {
         EXPECT_GT(drawnInParts, FRAMES / 2);

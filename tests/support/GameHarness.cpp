@@ -17,14 +17,14 @@
 
 namespace kvtest {
 
-GameHarness::GameHarness()
+GameHarness::GameHarness(const SessionOptions &session)
 {
     scratch.linkRunFiles();
     // Game tests run without a window, whatever display the shell offers,
     // and without a sound card.
     kvtest::runWithoutWindow();
     kvtest::setEnvironment("ALSOFT_DRIVERS", "null", false);
-    if (startUp() != 0)
+    if (startUp(GameFolders(), session) != 0)
         ADD_FAILURE() << "the game did not start";
 }
 

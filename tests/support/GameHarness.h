@@ -3,6 +3,8 @@
 
 #include "TestSupport.h"
 
+#include "GameSetup.h"
+
 #include "EventKeyboard.h"
 #include "Object.h"
 #include "ObjectList.h"
@@ -28,7 +30,8 @@ namespace kvtest {
 /// world deletes whatever is left.
 class GameHarness {
 public:
-    GameHarness();
+    /// The session as the command line would ask for it: recorded, replayed.
+    explicit GameHarness(const SessionOptions &session = SessionOptions());
     ~GameHarness();
     GameHarness(const GameHarness &) = delete;
     GameHarness &operator=(const GameHarness &) = delete;

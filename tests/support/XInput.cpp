@@ -72,6 +72,8 @@ XInput::XInput()
     display = opened;
 }
 
+void XInput::letXErrorsEndTheProcess() { XSetErrorHandler(nullptr); }
+
 XInput::~XInput()
 {
     if (display)
@@ -258,15 +260,23 @@ bool XInput::dropFocus()
 
 bool XInput::resize(unsigned long window, int width, int height)
 {
+    if (!askSize(window, width, height))
+        return false;
+    Display *d = asDisplay(display);
+    return waitUntil([&] {
+        XWindowAttributes attributes;
+        return XGetWindowAttributes(d, window, &attributes) && attributes.width == width && attributes.height == height;
+    });
+}
+
+bool XInput::askSize(unsigned long window, int width, int height)
+{
     if (!display)
         return false;
     Display *d = asDisplay(display);
     XResizeWindow(d, window, static_cast<unsigned>(width), static_cast<unsigned>(height));
     XSync(d, False);
-    return waitUntil([&] {
-        XWindowAttributes attributes;
-        return XGetWindowAttributes(d, window, &attributes) && attributes.width == width && attributes.height == height;
-    });
+    return true;
 }
 
 bool XInput::requestClose(unsigned long window)

@@ -36,6 +36,11 @@ public:
     XInput(const XInput &) = delete;
     XInput &operator=(const XInput &) = delete;
 
+    /// From now on an X error on any connection of the process ends it, as in
+    /// a program that sets no handler of its own; until then, and again once
+    /// another XInput is made, the errors of a test's own requests are ignored.
+    static void letXErrorsEndTheProcess();
+
     /// False when the display or XTest cannot be had; every other call then fails.
     bool ok() const;
     /// Why ok() is false.
@@ -76,6 +81,10 @@ public:
     bool dropFocus();
     /// Changes the window's size, as a user dragging its border does.
     bool resize(unsigned long window, int width, int height);
+    /// Asks for a new size of the window and returns once the server has
+    /// handled the request, without waiting for the size to show: for when
+    /// other clients resize the window too.
+    bool askSize(unsigned long window, int width, int height);
 
     /// Asks the window to close, as its title bar's close button does.
     bool requestClose(unsigned long window);

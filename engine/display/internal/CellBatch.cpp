@@ -66,8 +66,15 @@ std::uint32_t characterCode(char ch)
     return static_cast<std::uint32_t>(sf::String(std::string(1, ch))[0]);
 }
 
-/// Characters a text drawable lays out without a glyph quad.
-bool hasNoQuad(std::uint32_t code) { return code == ' ' || code == '\t' || code == '\n' || code == '\r'; }
+// Below it, and DEL, are control characters.
+constexpr std::uint32_t FIRST_PRINTABLE = 0x20;
+constexpr std::uint32_t DELETE = 0x7f;
+
+/// Characters a cell shows without a glyph: white space, which a text drawable lays out
+/// without a quad, and control characters. SFML 3.1 shapes text and drops control
+/// characters; SFML 2.5 drew the font's missing-glyph box for them. Leaving them out on
+/// every version keeps the two alike.
+bool showsNoGlyph(std::uint32_t code) { return code < FIRST_PRINTABLE || code == ' ' || code == DELETE; }
 
 /// How far beyond its cell, in pixels, a cell's glyph may be seen.
 float glyphReach(float cellWidth, float cellHeight)
@@ -156,7 +163,7 @@ void CellBatch::drawDirectly(sf::RenderTarget &target, float x, float y, float c
     background->setPosition(sf::Vector2f(area.left, area.top));
     target.draw(*background);
 
-    glyph->setString(sf::String(std::string(1, ch)));
+    glyph->setString(showsNoGlyph(characterCode(ch)) ? sf::String() : sf::String(std::string(1, ch)));
     glyph->setStyle(sf::Text::Bold);
     glyph->setCharacterSize(glyphSize(cellWidth, cellHeight));
     glyph->setFillColor(colorOfIndex(colorIndex(color)));
@@ -190,7 +197,7 @@ CellBatch::CellQuads CellBatch::quadsOf(const Cell &cell)
     quads.background = cellBackgroundOf(cell.x, cell.y, cw, chh);
 
     const std::uint32_t code = characterCode(static_cast<char>(cell.look >> LOOK_CHARACTER_SHIFT));
-    quads.hasGlyph = !hasNoQuad(code);
+    quads.hasGlyph = !showsNoGlyph(code);
     if (!quads.hasGlyph)
         return quads;
     // The glyph's corners as a text drawable at (cw × x, ch × y) computes

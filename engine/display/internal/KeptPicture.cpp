@@ -104,8 +104,11 @@ bool KeptPicture::isAvailable() const { return available; }
 bool KeptPicture::showChanges(sf::RenderWindow &window, CellBatch &batch, const std::vector<Cell> &onScreen)
 {
     // A back buffer that already holds this frame's drawing holds no longer
-    // the frame on screen.
-    if (!available || !holdsScreen || batch.hasDrawn() || window.getSize() != shownSize)
+    // the frame on screen; one of another size than the window's, as the
+    // window was resized meanwhile, holds it elsewhere than the frame goes.
+    const sf::Vector2u size = window.getSize();
+    if (!available || !holdsScreen || batch.hasDrawn() || size != shownSize
+        || !backBufferKnownAs(sfml::nativeHandle(window), static_cast<int>(size.x), static_cast<int>(size.y)))
         return false;
     const std::vector<Cell> &cells = batch.cells();
     const std::size_t most =
@@ -125,8 +128,10 @@ bool KeptPicture::showChanges(sf::RenderWindow &window, CellBatch &batch, const 
         batch.drawPrepared(window);
     }
     sfml::limitDrawing(window, nullptr);
-    showWindowAreas(sfml::nativeHandle(window), static_cast<int>(window.getSize().y), areas.data(),
-                    static_cast<int>(areas.size()));
+    // The back buffer holds the whole frame: a swap shows it where the copy could not.
+    if (!showWindowAreas(sfml::nativeHandle(window), static_cast<int>(size.x), static_cast<int>(size.y), areas.data(),
+                         static_cast<int>(areas.size())))
+        swap(window);
     return true;
 }
 
@@ -162,29 +167,32 @@ void KeptPicture::addArea(WindowArea area)
     areas.push_back(area);
 }
 
-void KeptPicture::showWhole(sf::RenderWindow &window, CellBatch &batch, bool swap)
+void KeptPicture::showWhole(sf::RenderWindow &window, CellBatch &batch, bool swapAsked)
 {
-    bool copy = available && !swap && window.setActive(true);
+    bool copy = available && !swapAsked && window.setActive(true);
     // Without swaps the driver (Mesa) keeps the back buffer at the size it
-    // had; after a swap it takes the window's size anew. A back buffer that
-    // holds the picture on screen is swapped to the screen before the frame
-    // is drawn, which shows nothing new; one that holds anything else, or
-    // this frame's drawing already, is shown by a swap as ever.
-    if (copy && window.getSize() != shownSize) {
-        if (holdsScreen && !batch.hasDrawn())
-            window.display();
-        else
-            copy = false;
-    }
+    // had; after a swap it takes the window's size anew. So when the window
+    // was resized, a back buffer that holds the picture on screen is swapped
+    // to the screen before the frame is drawn, which shows nothing new. The
+    // frame is copied only from a back buffer known to be of the window's
+    // size, and shown by a swap where it cannot be.
+    if (copy && window.getSize() != shownSize && holdsScreen && !batch.hasDrawn())
+        swap(window);
     batch.flush(window);
-    holdsScreen = copy;
     shownSize = window.getSize();
-    if (!copy) {
-        window.display();
-        return;
-    }
     const WindowArea whole{0, 0, static_cast<int>(shownSize.x), static_cast<int>(shownSize.y)};
-    showWindowAreas(sfml::nativeHandle(window), whole.height, &whole, 1);
+    if (copy && showWindowAreas(sfml::nativeHandle(window), whole.width, whole.height, &whole, 1))
+        holdsScreen = true;
+    else
+        swap(window);
+}
+
+void KeptPicture::swap(sf::RenderWindow &window)
+{
+    window.display();
+    holdsScreen = false;
+    if (available)
+        noteBackBufferSwapped(sfml::nativeHandle(window));
 }
 
 } // namespace kv

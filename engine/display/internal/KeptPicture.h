@@ -41,9 +41,11 @@ public:
     /// Draws the batch's frame in full into the back buffer and shows it. A
     /// swap leaves a back buffer GLX promises nothing of; it is used where
     /// nothing else can show the frame, or when asked for.
-    void showWhole(sf::RenderWindow &window, CellBatch &batch, bool swap);
+    void showWhole(sf::RenderWindow &window, CellBatch &batch, bool swapAsked);
 
 private:
+    /// Shows the back buffer by a swap, after which it holds nothing known.
+    void swap(sf::RenderWindow &window);
     void collectAreas(const sf::RenderWindow &window, CellBatch &batch);
     void addArea(WindowArea area);
 

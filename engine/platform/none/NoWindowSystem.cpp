@@ -15,6 +15,8 @@ void onWindowSystemLost(void (*)()) {}
 
 void onWindowLost(void (*)()) {}
 
+void onWindowSystemError(void (*)(const char *)) {}
+
 void watchWindowLoss(sf::WindowHandle) {}
 
 bool watchExposure(sf::WindowHandle) { return false; }
@@ -24,7 +26,11 @@ bool takeExposure(sf::WindowHandle) { return false; }
 bool canShowWindowAreas(sf::WindowHandle) { return false; }
 
 // Never reached: nothing asks for parts of a frame where they cannot be shown.
-void showWindowAreas(sf::WindowHandle, int, const WindowArea *, int) {}
+void noteBackBufferSwapped(sf::WindowHandle) {}
+
+bool backBufferKnownAs(sf::WindowHandle, int, int) { return false; }
+
+bool showWindowAreas(sf::WindowHandle, int, int, const WindowArea *, int) { return false; }
 
 void limitGlDrawing(const WindowArea *, int) {}
 
