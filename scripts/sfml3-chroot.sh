@@ -88,7 +88,9 @@ mount_in() {
 # /proc, the host's devices, a terminal and shared memory, as programs expect them.
 mount_system() {
   local dir="$1"
+  # /sys read-only, as a system has it: the tests take it for a folder nobody can write in.
   mount_in "$dir/proc" -t proc proc &&
+    mount_in "$dir/sys" -t sysfs -o ro sysfs &&
     mount_in "$dir/dev" --bind /dev &&
     mount_in "$dir/dev/pts" --bind /dev/pts &&
     mount_in "$dir/dev/shm" -t tmpfs -o mode=1777,nosuid,nodev shm

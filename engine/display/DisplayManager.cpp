@@ -150,7 +150,7 @@ bool DisplayManager::loadFont()
     std::vector<std::string> places;
     std::error_code unknown;
     if (settings.fontFile == Settings().fontFile && !installedFontFile().empty()
-        && !std::filesystem::exists(std::filesystem::u8path(path), unknown)) {
+        && !std::filesystem::exists(pathOfUtf8(path), unknown)) {
         places = packageFontPlaces(settings.fontFile, installedFontFile());
         const std::string found = firstExisting(places);
         if (!found.empty())

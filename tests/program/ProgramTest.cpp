@@ -469,7 +469,9 @@ TEST_F(ProgramTest, WithoutAnAudioDeviceItSaysSoOnceAndPlaysSilently)
     dir.linkRunFiles();
     const std::string noDevice = "Warning: No audio device: sounds and music stay silent.\n";
     RunOptions noAudio;
-    noAudio.environment = {"ALSOFT_DRIVERS=no-such-driver"};
+    // OpenAL Soft (SFML 2) is told of no driver; miniaudio (SFML 3) finds no sound
+    // server, and no sound card is there to fall back on.
+    noAudio.environment = {"ALSOFT_DRIVERS=no-such-driver", "PULSE_SERVER=unix:/nonexistent/kv-no-audio"};
     ASSERT_TRUE(launch(noAudio).waitForWindow(WINDOW_TIMEOUT_MS)) << "no window";
     ASSERT_NO_FATAL_FAILURE(playFromStartScreen());
     ASSERT_NO_FATAL_FAILURE(giveUp());

@@ -23,9 +23,7 @@ std::string firstExisting(const std::vector<std::string> &places)
 {
     for (const std::string &place : places) {
         std::error_code error;
-        // Names are UTF-8 on every system, which the narrow path constructor reads
-        // as the system's own code page on Windows.
-        if (std::filesystem::is_regular_file(std::filesystem::u8path(place), error))
+        if (std::filesystem::is_regular_file(pathOfUtf8(place), error))
             return place;
     }
     return "";
