@@ -110,6 +110,14 @@ int recordWholeGameWon(const ScratchDir &dir)
 }
 
 #ifdef KV_CROSS_SYSTEM_RECORDING
+/// A recording kept from an earlier run must not stand for one that failed.
+void forgetKeptRecording()
+{
+    std::error_code ignored;
+    std::filesystem::remove(KV_CROSS_SYSTEM_RECORDING, ignored);
+    std::filesystem::remove(KV_CROSS_SYSTEM_RECORDING ".line", ignored);
+}
+
 /// Keeps a recording that replayed with every frame matched, and the line its
 /// replay ended with, where the Windows build's tests replay it under Wine.
 void leaveForOtherSystems(const std::string &recording, const std::string &lastLine)
@@ -127,6 +135,9 @@ void leaveForOtherSystems(const std::string &recording, const std::string &lastL
 
 TEST(Replay, AWholeGameWonReplaysWithoutAWindowWithEveryFrameMatched)
 {
+#ifdef KV_CROSS_SYSTEM_RECORDING
+    forgetKeptRecording();
+#endif
     ScratchDir dir;
     dir.linkRunFiles();
     const int frames = recordWholeGameWon(dir);
