@@ -31,9 +31,10 @@ deb: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target deb
 
 # The engine, the game and the tests cross-built for Windows in build-windows/, the
-# tests run under Wine (scripts/test-windows.sh).
+# tests run under Wine (scripts/test-windows.sh); among them, the recording of a whole
+# game won that `make test` left in $(BUILD) is replayed there.
 test-windows:
-	JOBS=$(JOBS) scripts/test-windows.sh build-windows
+	JOBS=$(JOBS) NATIVE_BUILD=$(abspath $(BUILD)) scripts/test-windows.sh build-windows
 
 # The game for Windows players: build-windows/kavrin-<version>-windows.zip.
 windows-zip:

@@ -7,6 +7,8 @@
 #   scripts/test-windows.sh [--zip-only] [BUILD_DIR]
 #
 # --zip-only builds the players' zip (the game and its files) and nothing else.
+# NATIVE_BUILD names the native build (default build/) whose recording of a whole
+# game won is replayed under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 zip_only=false
@@ -20,7 +22,8 @@ jobs="${JOBS:-2}"
 scripts/install-deps.sh windows
 prefix="$(scripts/windows/build-deps.sh)"
 cmake -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE=cmake/toolchains/mingw-w64-x86_64.cmake \
-  -DSFML_DIR="$prefix/lib/cmake/SFML" -DCMAKE_BUILD_TYPE=Release
+  -DSFML_DIR="$prefix/lib/cmake/SFML" -DCMAKE_BUILD_TYPE=Release \
+  -DKV_NATIVE_BUILD_DIR="${NATIVE_BUILD:-$(pwd)/build}"
 if "$zip_only"; then
   cmake --build "$build" -j "$jobs" --target windows-zip
   exit 0

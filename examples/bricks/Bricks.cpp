@@ -48,6 +48,7 @@ kv::Settings bricksSettings(const std::string &assetFolder)
 {
     kv::Settings settings;
     settings.title = "kv Bricks";
+    settings.gameName = "bricks"; // recordings of another game are refused
     settings.pictureWidth = 960;
     settings.pictureHeight = 540;
     settings.columns = 120;

@@ -3,11 +3,14 @@
 // and appends to bricks.log in the working directory. Run: ./bricks [frames] [rounds]: each
 // round ends after frames steps (never, for 0: it ends when the bricks or the
 // balls are gone), and a new round starts the engine afresh until rounds
-// (default 3) have been played or the player quits.
+// (default 3) have been played or the player quits. --record FILE records one
+// round, --replay FILE [--headless] replays it: a recording starts and ends
+// with the engine.
 #include "Bricks.h"
 
 #include <kv/GameManager.h>
 #include <kv/LogManager.h>
+#include <kv/ReplayArguments.h>
 #include <kv/SystemFolders.h>
 
 #include <cstdio>
@@ -31,8 +34,9 @@ int startRound(const kv::Settings &settings, bool firstRound)
     kv::GameManager &game = kv::GameManager::instance();
     if (game.start(settings) != 0)
         return -1;
-    // The start succeeds without a window or a font; a game nobody sees ends.
-    if (!game.hasWindow() || !game.hasFont()) {
+    // The start succeeds without a window or a font; a game nobody sees ends,
+    // unless it is a replay meant to run without a window.
+    if (!settings.headless && (!game.hasWindow() || !game.hasFont())) {
         if (game.hasWindow())
             std::fprintf(stderr, "bricks: no font (bricks-font.ttf in %s)\n", settings.resourceFolder.c_str());
         else
@@ -51,9 +55,12 @@ int startRound(const kv::Settings &settings, bool firstRound)
 
 int main(int argc, char **argv)
 {
+    kv::Settings settings = bricksSettings(assetFolder());
+    if (kv::takeReplayArguments(argc, argv, settings) != 0)
+        return 1;
+    const bool recorded = !settings.recordFile.empty() || !settings.replayFile.empty();
     const int frames = argc > 1 ? std::atoi(argv[1]) : 0;
-    const int rounds = argc > 2 ? std::atoi(argv[2]) : 3;
-    const kv::Settings settings = bricksSettings(assetFolder());
+    const int rounds = recorded ? 1 : argc > 2 ? std::atoi(argv[2]) : 3;
     kv::GameManager &game = kv::GameManager::instance();
     for (int number = 1; number <= rounds; ++number) {
         if (startRound(settings, number == 1) != 0) {
@@ -69,6 +76,8 @@ int main(int argc, char **argv)
         kv::LogManager::instance().log("bricks: frames %d ms, work %d ms, %d overran\n", game.getLastFrameMs(),
                                        game.getLastWorkMs(), game.getOverrunCount());
         game.stop(); // every object goes; the window stays for the next round
+        if (!game.getReplayStatus().isGood())
+            return 1; // a replay that came out otherwise than recorded
         if (round.quit)
             break;
     }

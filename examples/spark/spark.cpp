@@ -1,5 +1,6 @@
 // Sparks that drift upwards for a second and vanish when they touch a wall, in
-// a scene that makes one every few frames. Run: ./spark [frames] (default 300).
+// a scene that makes one every few frames. Run: ./spark [frames] (default 300);
+// --record FILE records the run, --replay FILE [--headless] replays one.
 #include <kv/DisplayManager.h>
 #include <kv/EventCollision.h>
 #include <kv/EventStep.h>
@@ -7,6 +8,7 @@
 #include <kv/LogManager.h>
 #include <kv/Object.h>
 #include <kv/Random.h>
+#include <kv/ReplayArguments.h>
 #include <kv/ResourceManager.h>
 #include <kv/WorldManager.h>
 
@@ -78,15 +80,20 @@ private:
 
 int main(int argc, char **argv)
 {
+    kv::Settings settings;
+    settings.gameName = "spark";
+    if (kv::takeReplayArguments(argc, argv, settings) != 0)
+        return 1;
     const int frames = argc > 1 ? std::atoi(argv[1]) : 300;
     kv::GameManager &game = kv::GameManager::instance();
     kv::ResourceManager &resources = kv::ResourceManager::instance();
-    if (frames < 1 || game.start() != 0) {
+    if (frames < 1 || game.start(settings) != 0) {
         game.stop();
         return 1;
     }
-    // start() succeeds without a window or a font; a game nobody can see ends.
-    if (!game.hasWindow() || !game.hasFont()) {
+    // start() succeeds without a window or a font; a game nobody can see ends,
+    // unless it is a replay meant to run without a window.
+    if (!settings.headless && (!game.hasWindow() || !game.hasFont())) {
         std::fprintf(stderr, "spark: %s\n", game.hasWindow() ? "no font (kv-font.ttf)" : "no window (is DISPLAY set?)");
         game.stop();
         return 1;
@@ -104,5 +111,5 @@ int main(int argc, char **argv)
     game.run();
     kv::LogManager::instance().log("spark: ran %d frames\n", game.getStepCount());
     game.stop();
-    return 0;
+    return game.getReplayStatus().isGood() ? 0 : 1; // a replay that came out otherwise fails
 }

@@ -6,6 +6,7 @@
 #include "DisplayManager.h"
 #include "GameHarness.h"
 #include "GameManager.h"
+#include "InputManager.h"
 #include "TestSupport.h"
 #include "ViewObject.h"
 #include "WorldManager.h"
@@ -72,6 +73,49 @@ TEST_F(CatchTest, EverythingItMakesIsInsideThePicture)
     }
     EXPECT_EQ(scores, 2);
     EXPECT_GT(drops, 0);
+}
+
+// A short game of catch, the paddle steered by keys and the mouse, recorded as
+// it runs; replayed without a window it runs the same frames to the same
+// score, every frame matched.
+TEST_F(CatchTest, ARecordedGameReplaysWithEveryFrameMatched)
+{
+    ASSERT_EQ(started, 0);
+    kv::GameManager &game = kv::GameManager::instance();
+    kv::InputManager &input = kv::InputManager::instance();
+    game.stop();
+    kv::Settings settings;
+    settings.gameName = "catch";
+    settings.recordFile = scratch.path() + "/catch.kvrec";
+    kvtest::capture([&] { started = game.start(settings) == 0 && loadCatch() == 0 ? 0 : -1; });
+    ASSERT_EQ(started, 0);
+    const Dropper *played = populateCatch(0);
+    // Until its three misses end the game, or 300 frames.
+    int frames = 0;
+    for (; frames < 300 && !game.isFinished(); ++frames) {
+        if (frames == 20 || frames == 150)
+            input.injectKey(kv::KeyCode::D, kv::KeyAction::Pressed);
+        if (frames == 60 || frames == 190)
+            input.injectKey(kv::KeyCode::D, kv::KeyAction::Released);
+        if (frames == 90)
+            input.injectMouse(kv::MouseAction::Moved, kv::Vector(100, 600));
+        game.runFrame();
+    }
+    const int caught = played->caught, missed = played->missed, steps = played->steps;
+    ASSERT_GT(caught + missed, 0) << "something fell in the recorded frames";
+    game.stop();
+
+    settings.recordFile.clear();
+    settings.replayFile = scratch.path() + "/catch.kvrec";
+    settings.headless = true;
+    kvtest::capture([&] { started = game.start(settings) == 0 && loadCatch() == 0 ? 0 : -1; });
+    ASSERT_EQ(started, 0);
+    const Dropper *replayed = populateCatch(0);
+    kvtest::capture([&] { game.run(); });
+    EXPECT_EQ(game.getReplayStatus().summary(), "replay: " + std::to_string(frames) + " frames, all matched");
+    EXPECT_EQ(replayed->caught, caught);
+    EXPECT_EQ(replayed->missed, missed);
+    EXPECT_EQ(replayed->steps, steps);
 }
 
 } // namespace

@@ -105,3 +105,15 @@ for round in 1 2; do
 done
 [ ! -e "$elsewhere/kavrin.log" ] || fail "bricks wrote kavrin.log"
 echo "bricks: two rounds from $elsewhere"
+
+# Each example records a short run in its window and replays it without one,
+# every frame matched (bricks records one round).
+for name in spark catch bricks; do
+    dir="$scratch/examples/$name"
+    (cd "$dir" && "./$name" --record "$name.kvrec" 40) || fail "$name --record exited with $?"
+    out="$(cd "$dir" && DISPLAY= "./$name" --replay "$name.kvrec" --headless 40 2>&1)" \
+        || fail "$name --replay exited with $?: $out"
+    last="$(tail -n 1 <<<"$out")"
+    grep -qx "replay: [0-9]* frames, all matched" <<<"$last" || fail "$name's replay ended with: $out"
+    echo "$name: $last"
+done

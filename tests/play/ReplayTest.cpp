@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 
@@ -108,10 +109,35 @@ int recordWholeGameWon(const ScratchDir &dir)
     return frames;
 }
 
+#ifdef KV_CROSS_SYSTEM_RECORDING
+/// A recording kept from an earlier run must not stand for one that failed.
+void forgetKeptRecording()
+{
+    std::error_code ignored;
+    std::filesystem::remove(KV_CROSS_SYSTEM_RECORDING, ignored);
+    std::filesystem::remove(KV_CROSS_SYSTEM_RECORDING ".line", ignored);
+}
+
+/// Keeps a recording that replayed with every frame matched, and the line its
+/// replay ended with, where the Windows build's tests replay it under Wine.
+void leaveForOtherSystems(const std::string &recording, const std::string &lastLine)
+{
+    const std::filesystem::path kept = KV_CROSS_SYSTEM_RECORDING;
+    std::error_code fault;
+    std::filesystem::create_directories(kept.parent_path(), fault);
+    std::filesystem::copy_file(recording, kept, std::filesystem::copy_options::overwrite_existing, fault);
+    ASSERT_FALSE(fault) << "cannot keep the recording at " << kept << ": " << fault.message();
+    std::ofstream(kept.string() + ".line", std::ios::binary) << lastLine << '\n';
+}
+#endif
+
 } // namespace
 
 TEST(Replay, AWholeGameWonReplaysWithoutAWindowWithEveryFrameMatched)
 {
+#ifdef KV_CROSS_SYSTEM_RECORDING
+    forgetKeptRecording();
+#endif
     ScratchDir dir;
     dir.linkRunFiles();
     const int frames = recordWholeGameWon(dir);
@@ -120,6 +146,10 @@ TEST(Replay, AWholeGameWonReplaysWithoutAWindowWithEveryFrameMatched)
     const Outcome outcome = replayWithProgram(dir, RECORDING);
     EXPECT_EQ(outcome.lastLine, "replay: " + std::to_string(frames) + " frames, all matched") << outcome.output;
     EXPECT_EQ(outcome.status, 0);
+#ifdef KV_CROSS_SYSTEM_RECORDING
+    if (!HasFailure())
+        leaveForOtherSystems(dir.path() + "/" + RECORDING, outcome.lastLine);
+#endif
 }
 
 TEST(Replay, OneKeyChangedIsCaughtAtTheFrameItChanges)
