@@ -1,7 +1,9 @@
 #include "CommandLine.h"
 
+#include "ReplayArguments.h"
+#include "Settings.h"
+
 #include <cstdio>
-#include <string>
 
 namespace {
 
@@ -10,33 +12,27 @@ constexpr unsigned long LAST_SESSION_LIMIT = 16ul * 1024 * 1024;
 
 constexpr const char *USAGE = "usage: kavrin [--record FILE] [--replay FILE [--headless]]";
 
-int refuse(const std::string &why)
+int showUsage()
 {
-    std::fprintf(stderr, "kavrin: %s\n%s\n", why.c_str(), USAGE);
+    std::fprintf(stderr, "%s\n", USAGE);
     std::fflush(stderr);
     return -1;
 }
 
 } // namespace
 
-int readCommandLine(int argc, const char *const *argv, SessionOptions &options)
+int readCommandLine(int argc, char **argv, SessionOptions &options)
 {
-    for (int i = 1; i < argc; ++i) {
-        const std::string word = argv[i];
-        const bool takesFile = word == "--record" || word == "--replay";
-        if (takesFile && i + 1 >= argc)
-            return refuse(word + " needs a file name");
-        if (word == "--record")
-            options.recordFile = argv[++i];
-        else if (word == "--replay")
-            options.replayFile = argv[++i];
-        else if (word == "--headless")
-            options.headless = true;
-        else
-            return refuse("unknown argument \"" + word + "\"");
+    kv::Settings settings;
+    if (kv::takeReplayArguments(argc, argv, settings) != 0)
+        return showUsage();
+    if (argc > 1) {
+        std::fprintf(stderr, "kavrin: unknown argument \"%s\"\n", argv[1]);
+        return showUsage();
     }
-    if (options.headless && options.replayFile.empty())
-        return refuse("--headless is for replays: give --replay FILE");
+    options.recordFile = settings.recordFile;
+    options.replayFile = settings.replayFile;
+    options.headless = settings.headless;
     return 0;
 }
 

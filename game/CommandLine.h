@@ -4,9 +4,9 @@
 #include "GameSetup.h"
 
 /// Reads the program's arguments: --record FILE, --replay FILE, --headless
-/// (only with --replay). 0; or -1 with one line on the standard error stream
-/// saying what is wrong, and how the program is used.
-[[nodiscard]] int readCommandLine(int argc, const char *const *argv, SessionOptions &options);
+/// (only with --replay), as every kv game reads them. 0; or -1 with one line
+/// on the standard error stream saying what is wrong, and how the program is used.
+[[nodiscard]] int readCommandLine(int argc, char **argv, SessionOptions &options);
 
 /// The installed game keeps its last session's recording in the player's
 /// state folder, for a bug report, unless the command line asks for another
