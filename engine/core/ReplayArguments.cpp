@@ -1,7 +1,6 @@
 #include "ReplayArguments.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -9,10 +8,17 @@ namespace kv {
 
 namespace {
 
-/// The program's name as a player types it: no folder, no ".exe".
+/// The program's name as a player types it: no folder, no ".exe". Plain string
+/// work: a path's conversions may throw on a name the system's code page lacks.
 std::string programName(int argc, char **argv)
 {
-    const std::string name = argc > 0 && argv[0] != nullptr ? std::filesystem::path(argv[0]).stem().string() : "";
+    std::string name = argc > 0 && argv[0] != nullptr ? argv[0] : "";
+    const std::size_t folderEnd = name.find_last_of("/\\");
+    if (folderEnd != std::string::npos)
+        name.erase(0, folderEnd + 1);
+    const std::size_t dot = name.rfind('.');
+    if (dot != std::string::npos && dot > 0)
+        name.erase(dot);
     return name.empty() ? "game" : name;
 }
 
