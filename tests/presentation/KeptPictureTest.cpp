@@ -78,18 +78,6 @@ constexpr int FRAMES = 60;
 constexpr int UNCOVERED_AT = 30;
 constexpr int RESIZED_AT = 47;
 
-/// A picture's size and pixels, folded into one number (FNV-1a).
-std::uint64_t fingerprint(const kvtest::WindowPixels &pixels)
-{
-    std::uint64_t hash = 14695981039346656037ull;
-    const auto fold = [&hash](std::uint64_t byte) { hash = (hash ^ byte) * 1099511628211ull; };
-    fold(static_cast<std::uint64_t>(pixels.width));
-    fold(static_cast<std::uint64_t>(pixels.height));
-    for (unsigned char byte : pixels.rgb)
-        fold(byte);
-    return hash;
-}
-
 // Two ways of drawing the same cells may round an anti-aliased glyph edge a
 // level or two apart on a software renderer with one glyph layout (SFML 3's
 // on llvmpipe); a stale or missing cell differs by tens of levels or more.
@@ -170,12 +158,12 @@ protected:
 TEST_F(KeptPictureTest, FramesDrawnInPartsShowWhatFramesDrawnInFullShow)
 {
     std::vector<std::uint64_t> inFull;
-    play(true, [&](int, const kvtest::WindowPixels &shown) { inFull.push_back(fingerprint(shown)); });
+    play(true, [&](int, const kvtest::WindowPixels &shown) { inFull.push_back(shown.fingerprint()); });
     ASSERT_EQ(0, drawnInParts);
     ASSERT_EQ(static_cast<std::size_t>(FRAMES), inFull.size());
 
     play(false, [&](int frame, const kvtest::WindowPixels &shown) {
-        if (fingerprint(shown) == inFull[frame])
+        if (shown.fingerprint() == inFull[frame])
             return;
         // Drawn in full again, the same frame shows whether they differ by more than rounding.
         DisplayManager &display = DisplayManager::instance();

@@ -134,20 +134,9 @@ protected:
         for (int k = 0; k < FRAMES_AFTER; ++k) {
             runFrame(1000 + k);
             drawnInParts += DisplayManager::instance().wasLastFrameDrawnInParts() ? 1 : 0;
-            seen.push_back(fingerprint(x.grab(window)));
+            seen.push_back(x.grab(window).fingerprint());
         }
         return seen;
-    }
-
-    static std::uint64_t fingerprint(const kvtest::WindowPixels &pixels)
-    {
-        std::uint64_t hash = 14695981039346656037ull;
-        const auto fold = [&hash](std::uint64_t byte) { hash = (hash ^ byte) * 1099511628211ull; };
-        fold(static_cast<std::uint64_t>(pixels.width));
-        fold(static_cast<std::uint64_t>(pixels.height));
-        for (unsigned char byte : pixels.rgb)
-            fold(byte);
-        return hash;
     }
 
     kvtest::ScratchDir scratch;

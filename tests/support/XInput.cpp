@@ -14,6 +14,17 @@
 
 namespace kvtest {
 
+std::uint64_t WindowPixels::fingerprint() const
+{
+    std::uint64_t hash = 14695981039346656037ull;
+    const auto fold = [&hash](std::uint64_t byte) { hash = (hash ^ byte) * 1099511628211ull; };
+    fold(static_cast<std::uint64_t>(width));
+    fold(static_cast<std::uint64_t>(height));
+    for (unsigned char byte : rgb)
+        fold(byte);
+    return hash;
+}
+
 namespace {
 
 Display *asDisplay(void *display) { return static_cast<Display *>(display); }

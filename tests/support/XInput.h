@@ -7,6 +7,7 @@
 // their macros (None, Status, KeyPress…) clash with SFML and Google Test.
 // Keys are X keysyms; include <X11/keysym.h> for the XK_ names.
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -19,6 +20,9 @@ struct WindowPixels {
     std::vector<unsigned char> rgb; // row by row, 3 bytes a pixel
 
     bool empty() const { return rgb.empty(); }
+    /// The size and every pixel folded into one number (FNV-1a): two pictures
+    /// with the same fingerprint are, for a test, the same picture.
+    std::uint64_t fingerprint() const;
     unsigned char red(int x, int y) const { return rgb[index(x, y)]; }
     unsigned char green(int x, int y) const { return rgb[index(x, y) + 1]; }
     unsigned char blue(int x, int y) const { return rgb[index(x, y) + 2]; }
