@@ -234,14 +234,20 @@ TEST_F(LogTest, AFileThatCannotBeOpenedIsNamedWithTheSystemsReasonAndAMissingFol
         std::string file;
         std::vector<int> reasons; // empty: the log opens
     };
+#ifdef _WIN32
+    // Windows' C library finds no such file on a path through a file or under too long a name.
+    const int notThere = ENOENT;
+#else
+    const int notThere = ENOTDIR;
+#endif
     const std::vector<Case> cases = {
-        {"the folder is a file", "plain.txt", "kavrin.log", {ENOTDIR}},
-        {"a folder inside a file", "plain.txt/logs", "kavrin.log", {ENOTDIR}},
+        {"the folder is a file", "plain.txt", "kavrin.log", {ENOTDIR, notThere}},
+        {"a folder inside a file", "plain.txt/logs", "kavrin.log", {ENOTDIR, notThere}},
 #ifndef _WIN32
         {"the folder cannot be written", unwritable, "kavrin.log", {EACCES, EROFS}},
 #endif
         {"a missing deep folder is made", "made/deep/down", "kavrin.log", {}},
-        {"a name of 300 characters", "", std::string(300, 'n'), {ENAMETOOLONG}},
+        {"a name of 300 characters", "", std::string(300, 'n'), {ENAMETOOLONG, notThere}},
         {"the name is a folder", "", "taken.log", {EISDIR, EACCES}},
     };
     for (const Case &c : cases) {
