@@ -24,16 +24,20 @@ public:
     /// Everything the generator's next numbers depend on. Copy it out with
     /// getState() and back in with setState() to repeat a sequence.
     struct State {
+        /// The generator's table of recent numbers.
         std::array<std::uint32_t, STATE_WORDS> words{};
         /// Where in words the next draw starts, 0 … STATE_WORDS - 1.
         int position = 0;
 
+        /// Same words and position: the same numbers follow.
         bool operator==(const State &other) const { return words == other.words && position == other.position; }
+        /// Not the same state.
         bool operator!=(const State &other) const { return !(*this == other); }
     };
 
     /// Seeded with 1, as rand() is before any srand().
     Random();
+    /// Seeded as seed(seed) does.
     explicit Random(std::uint32_t seed);
 
     /// Starts the sequence srand(seed) starts.
@@ -42,6 +46,7 @@ public:
     /// The next number, 0 … MAX: what rand() gives next.
     int next();
 
+    /// Everything the next numbers depend on, for setState() later.
     [[nodiscard]] State getState() const;
     /// 0; or -1, changing nothing, when the state's position is out of range.
     int setState(const State &state);

@@ -73,11 +73,12 @@ public:
     /// the cells it drew, in order, and the world's objects (type, position,
     /// velocity), each as a count and a hash. Zero otherwise.
     struct FrameChecksum {
-        std::uint32_t cellCount = 0;
-        std::uint32_t cellHash = 0;
-        std::uint32_t objectCount = 0;
-        std::uint32_t objectHash = 0;
+        std::uint32_t cellCount = 0;   ///< cells queued for drawing
+        std::uint32_t cellHash = 0;    ///< their places, glyphs and colours, in order
+        std::uint32_t objectCount = 0; ///< objects in the world
+        std::uint32_t objectHash = 0;  ///< their types, positions and velocities
     };
+    /// The last frame's check (see FrameChecksum).
     [[nodiscard]] FrameChecksum getFrameChecksum() const;
 
     /// Makes the stop requests a user sends from outside the window (Ctrl+C,

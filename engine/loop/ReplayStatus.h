@@ -9,6 +9,7 @@ namespace kv {
 /// replay is checked against the recording: the cells it drew, the world's
 /// objects and the random generator must come out as they did when recorded.
 struct ReplayStatus {
+    /// Where a replay stands.
     enum class State {
         Off,     ///< no replay asked for
         Running, ///< frames still to come
@@ -17,6 +18,7 @@ struct ReplayStatus {
         Refused, ///< the recording does not fit this game (see reason)
         Stopped, ///< the game was ended from outside before the recording's end
     };
+    /// Where this replay stands.
     State state = State::Off;
     /// Frames replayed and found the same.
     int matchedFrames = 0;
