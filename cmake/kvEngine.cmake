@@ -20,7 +20,7 @@ else()
   set(kv_font_default "")
 endif()
 set(KV_FONT_SOURCE "${kv_font_default}" CACHE FILEPATH "DejaVu Sans Mono Bold, the font of the cells")
-set(KV_ENGINE_MODULES core events display resources world input loop)
+set(KV_ENGINE_MODULES core console events display resources world input loop)
 
 # The system backend and the window-system backend, one of each.
 if(WIN32)

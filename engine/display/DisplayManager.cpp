@@ -258,6 +258,30 @@ int DisplayManager::drawChar(Vector position, char ch, Color color)
     return 0;
 }
 
+// Until the cell batch draws any colour and code point, a console cell shows
+// as the nearest of the eight colours and its glyph when it is ASCII.
+int DisplayManager::drawCell(Vector position, const ConsoleCell &cell)
+{
+    const char ch = cell.glyph < 0x80 ? static_cast<char>(cell.glyph) : '?';
+    const Rgb &c = cell.foreground;
+    const int index = (c.r >= 128 ? 1 : 0) | (c.g >= 128 ? 2 : 0) | (c.b >= 128 ? 4 : 0);
+    return drawChar(position, ch, static_cast<Color>(index));
+}
+
+int DisplayManager::drawConsole(const Console &console, Vector position)
+{
+    int result = 0;
+    for (int y = 0; y < console.getRows(); ++y)
+        for (int x = 0; x < console.getColumns(); ++x)
+            if (drawCell(Vector(position.x + static_cast<float>(x), position.y + static_cast<float>(y)),
+                         console.at(x, y))
+                != 0)
+                result = -1;
+    return result;
+}
+
+int DisplayManager::saveScreenshot(const std::string &) { return -1; }
+
 CellRange DisplayManager::getVisibleCells()
 {
     if (!window && CellTally::instance().isActive()) {

@@ -2,6 +2,7 @@
 #define KV_DISPLAY_MANAGER_H
 
 #include "Color.h"
+#include "Console.h"
 #include "Manager.h"
 #include "Settings.h"
 #include "Vector.h"
@@ -100,6 +101,18 @@ public:
     /// the window visits only the cells inside it.
     [[nodiscard]] CellRange getVisibleCells();
 
+    /// Draws one console cell at a world position in cells, as drawChar does
+    /// a character: its glyph in its foreground colour over its background,
+    /// or over what is under it when the background is Rgb::none(). -1
+    /// without a window.
+    int drawCell(Vector position, const ConsoleCell &cell);
+    /// Draws a whole console with its top-left cell at a world position in
+    /// cells. -1 without a window.
+    int drawConsole(const Console &console, Vector position);
+    /// Writes the picture as the window shows it, letterbox left out, to a
+    /// PNG file: 0, or -1 (with a message in the log) when there is no window
+    /// or the file cannot be written.
+    [[nodiscard]] int saveScreenshot(const std::string &file);
     /// Draws a string on one row, centred on position.
     void drawText(Vector position, const std::string &text, Color color);
 

@@ -1,0 +1,25 @@
+#ifndef KV_CONSOLE_CELL_H
+#define KV_CONSOLE_CELL_H
+
+#include "Rgb.h"
+
+namespace kv {
+
+/// One cell of a console: a Unicode glyph in a foreground colour over a
+/// background colour. A background of opacity 0 (Rgb::none()) leaves what is
+/// under the cell showing.
+struct ConsoleCell {
+    char32_t glyph = U' ';               ///< a Unicode code point
+    Rgb foreground = Rgb(255, 255, 255); ///< the glyph's colour
+    Rgb background = Rgb(0, 0, 0);       ///< what the cell is filled with
+
+    friend constexpr bool operator==(const ConsoleCell &x, const ConsoleCell &y)
+    {
+        return x.glyph == y.glyph && x.foreground == y.foreground && x.background == y.background;
+    }
+    friend constexpr bool operator!=(const ConsoleCell &x, const ConsoleCell &y) { return !(x == y); }
+};
+
+} // namespace kv
+
+#endif
