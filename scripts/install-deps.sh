@@ -5,7 +5,7 @@
 #   scripts/install-deps.sh docs     and what `make docs` needs
 #   scripts/install-deps.sh fuzz     and what `make fuzz` needs
 #   scripts/install-deps.sh format   and what the format check needs
-#   scripts/install-deps.sh package  and what checking the Debian package needs (`make test`)
+#   scripts/install-deps.sh package  and what checking the Debian package and comparing with libtcod need (`make test`)
 #   scripts/install-deps.sh windows  and what the Windows cross-build and Wine runs need
 #   scripts/install-deps.sh sfml3    and what making the SFML 3 chroot needs (`make test-sfml3`)
 #   scripts/install-deps.sh --list [GROUP...]   print the packages, one a line; install nothing
@@ -21,7 +21,9 @@ packages=(
 )
 fuzz_packages=(clang libclang-rt-14-dev)
 # dpkg-shlibdeps, which CPack asks for the package's library dependencies, is in dpkg-dev.
-package_packages=(dpkg-dev lintian)
+# libtcod-dev is what the console's text layout is compared against (a test, a bench),
+# as a black box through its public API; nothing of it is built into the engine.
+package_packages=(dpkg-dev lintian libtcod-dev)
 # The posix-threads flavour of mingw-w64, because std::thread and std::mutex (which
 # SFML and OpenAL Soft use) need it. wine64 alone runs 64-bit programs, so no i386
 # architecture is added. Wine loads the X, GL and PulseAudio libraries at run time

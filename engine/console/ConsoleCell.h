@@ -5,6 +5,11 @@
 
 namespace kv {
 
+/// The glyph of the cell right of a wide glyph (one that takes two cells, as
+/// CJK and fullwidth forms do): the wide glyph covers it, and it shows only
+/// its background.
+constexpr char32_t WIDE_GLYPH_CONTINUATION = U'\0';
+
 /// One cell of a console: a Unicode glyph in a foreground colour over a
 /// background colour. A background of opacity 0 (Rgb::none()) leaves what is
 /// under the cell showing.

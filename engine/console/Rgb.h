@@ -57,7 +57,11 @@ struct Rgb {
 /// How a colour is put over the one a cell already has.
 enum class Blend {
     Replace, ///< the new colour, opacity and all, takes the old one's place
-    Alpha,   ///< the new colour laid over the old at its opacity
+    /// The new colour laid over the old at its opacity (the usual "over"):
+    /// half-opaque red on opaque blue is opaque purple. Over Rgb::none() the
+    /// new colour stays as it is, opacity and all, so that what lies under the
+    /// console later shows through it just as much.
+    Alpha,
 };
 
 /// What putting the colour over the one under it makes.
