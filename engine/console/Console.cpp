@@ -129,7 +129,16 @@ void Console::set(int x, int y, const ConsoleCell &cell, Blend how)
               layered(at(x + 1, y), ConsoleCell{WIDE_GLYPH_CONTINUATION, cell.foreground, cell.background}, how));
 }
 
-void Console::clear(const ConsoleCell &cell) { std::fill(cells.begin(), cells.end(), cell); }
+void Console::clear(const ConsoleCell &cell)
+{
+    if (glyphWidth(cell.glyph) != 2) {
+        std::fill(cells.begin(), cells.end(), cell);
+        return;
+    }
+    // Wide glyphs pair up with their continuations; a column left over is a space.
+    std::fill(cells.begin(), cells.end(), ConsoleCell{U' ', cell.foreground, cell.background});
+    fill(CellRect{0, 0, columns, rows}, cell);
+}
 
 void Console::fill(const CellRect &box, const ConsoleCell &cell, Blend how)
 {

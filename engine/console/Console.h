@@ -69,7 +69,8 @@ public:
     /// the new background as the cell's own background is. A wide glyph also
     /// takes the cell to its right, and with no room there is not put.
     void set(int x, int y, const ConsoleCell &cell, Blend blend = Blend::Replace);
-    /// Makes every cell the given one.
+    /// Makes every cell the given one (a wide glyph every second column, a
+    /// column left over a space in its colours).
     void clear(const ConsoleCell &cell = ConsoleCell());
     /// Puts the given cell in every cell of the box, as set() does (a wide
     /// glyph every second column).

@@ -72,6 +72,8 @@ TEST(ConsoleCells, FillsTheBoxClipped)
     console.fill(kv::CellRect{INT_MAX, INT_MAX, INT_MAX, INT_MAX}, kv::ConsoleCell{U'!'});
     console.fill(kv::CellRect{0, 0, -2, 3}, kv::ConsoleCell{U'!'});
     EXPECT_EQ("..日.\n##...\n##...\n", picture(console)) << "a wide glyph every second column, none half out";
+    console.clear(kv::ConsoleCell{U'\u65E5'});
+    EXPECT_EQ("日日 \n日日 \n日日 \n", picture(console));
 }
 
 TEST(ConsoleBlit, CopiesTheBoxOverWhatIsThereClipped)
