@@ -5,6 +5,7 @@
 #include "Console.h"
 
 #include <libtcod/console.h>
+#include <libtcod/console_drawing.h>
 #include <libtcod/console_printing.h>
 
 #include <gtest/gtest.h>
@@ -121,6 +122,40 @@ TEST(LibtcodWrap, DrawsOnlyTheRowsOfAShortBox)
         for (int width : {10, 23, 37, 60})
             for (int height : {1, 2, 5})
                 expectSameAsLibtcod(text, width, height);
+}
+
+TEST(LibtcodWrap, AScreenOfFramesAndTextMatchesLibtcodsCellForCell)
+{
+    constexpr int columns = 44;
+    constexpr int rows = 16;
+    const TCOD_ColorRGB frameColour{200, 160, 40};
+    const TCOD_ColorRGB textColour{90, 200, 250};
+    const int doubleLines[9] = {0x2554, 0x2550, 0x2557, 0x2551, ' ', 0x2551, 0x255A, 0x2550, 0x255D};
+
+    TcodConsole tcod(TCOD_console_new(columns, rows));
+    TCOD_console_draw_frame_rgb(tcod.get(), 0, 0, columns, rows, doubleLines, &frameColour, nullptr, TCOD_BKGND_NONE,
+                                false);
+    TCOD_console_set_default_foreground(tcod.get(), TCOD_color_t{frameColour.r, frameColour.g, frameColour.b});
+    TCOD_console_printf_frame(tcod.get(), 2, 1, 40, 11, 0, TCOD_BKGND_NONE, "%s", "");
+    TCOD_console_set_default_foreground(tcod.get(), TCOD_color_t{textColour.r, textColour.g, textColour.b});
+    TCOD_console_printf_rect(tcod.get(), 4, 2, 36, 9, "%s", paragraphs[0]);
+    TCOD_console_printf(tcod.get(), 2, 13, "%s", "HP 12/40   MP 3/9   Gold 1207");
+
+    kv::Console console(columns, rows);
+    const kv::Rgb frame(frameColour.r, frameColour.g, frameColour.b);
+    const kv::Rgb text(textColour.r, textColour.g, textColour.b);
+    console.drawFrame(kv::CellRect{0, 0, columns, rows}, kv::FrameLines::Double, frame);
+    console.drawFrame(kv::CellRect{2, 1, 40, 11}, kv::FrameLines::Single, frame);
+    console.printRect(kv::CellRect{4, 2, 36, 9}, paragraphs[0], text);
+    console.print(2, 13, "HP 12/40   MP 3/9   Gold 1207", text);
+
+    for (int y = 0; y < rows; ++y)
+        for (int x = 0; x < columns; ++x) {
+            const kv::ConsoleCell &cell = console.at(x, y);
+            const TCOD_color_t foreground = TCOD_console_get_char_foreground(tcod.get(), x, y);
+            EXPECT_EQ(TCOD_console_get_char(tcod.get(), x, y), static_cast<int>(cell.glyph)) << x << ", " << y;
+            EXPECT_EQ(kv::Rgb(foreground.r, foreground.g, foreground.b), cell.foreground) << x << ", " << y;
+        }
 }
 
 } // namespace
