@@ -18,10 +18,12 @@ struct ConsoleCell {
     Rgb foreground = Rgb(255, 255, 255); ///< the glyph's colour
     Rgb background = Rgb(0, 0, 0);       ///< what the cell is filled with
 
+    /// True when the two cells are the same in every field.
     friend constexpr bool operator==(const ConsoleCell &x, const ConsoleCell &y)
     {
         return x.glyph == y.glyph && x.foreground == y.foreground && x.background == y.background;
     }
+    /// True when the two cells differ in any field.
     friend constexpr bool operator!=(const ConsoleCell &x, const ConsoleCell &y) { return !(x == y); }
 };
 

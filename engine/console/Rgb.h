@@ -47,10 +47,12 @@ struct Rgb {
     {
         return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) | a;
     }
+    /// True when the two colours are the same in every field.
     friend constexpr bool operator==(const Rgb &x, const Rgb &y)
     {
         return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
     }
+    /// True when the two colours differ in any field.
     friend constexpr bool operator!=(const Rgb &x, const Rgb &y) { return !(x == y); }
 };
 
