@@ -142,13 +142,18 @@ private:
     /// The next line, or the one put back; false at the end of the file.
     bool next(std::string &line)
     {
-        ++lineNumber;
         if (heldBack) {
             heldBack = false;
             line = held;
+            ++lineNumber;
             return true;
         }
-        return readSpriteLine(in, line);
+        // At the end the count stays one past the last line, the one found missing.
+        if (atEnd)
+            return false;
+        ++lineNumber;
+        atEnd = !readSpriteLine(in, line);
+        return !atEnd;
     }
     /// Gives the line back to be read again by the next call to next().
     void putBack(const std::string &line)
@@ -306,6 +311,7 @@ private:
     long long lineNumber = 1; ///< the mark's line has been read
     std::string held;
     bool heldBack = false;
+    bool atEnd = false;
     Header header;
     Rgb palette[0x80];
     bool given[0x80] = {};
