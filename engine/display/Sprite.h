@@ -51,7 +51,7 @@ public:
     int getFrameCount() const;
     /// Most frames the sprite takes.
     int getMaxFrameCount() const;
-    /// The colour every frame is drawn in.
+    /// The colour every plain frame is drawn in; many-coloured frames carry their own.
     Color getColor() const;
     /// Sets the colour.
     void setColor(Color color);

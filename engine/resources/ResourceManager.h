@@ -66,7 +66,7 @@ public:
     /// first line is "kv-sprite colours" holds a many-coloured sprite: a
     /// palette, then frames of UTF-8 glyphs each with an optional colour and
     /// background layer; its faults name the file and the line ("Error:
-    /// Letter not in the palette in file torch.txt, line 14"). See
+    /// Letter not in the palette in file torch.txt, line 29"). See
     /// "Many-coloured sprites" on the main page.
     [[nodiscard]] int loadSprite(const std::string &file, const std::string &label);
     /// The first sprite loaded under label, or null.
