@@ -104,7 +104,7 @@ bool readHeader(std::istream &in, bool present, const std::string &firstLine, co
     return true;
 }
 
-/// The characters of every frame together, as 64-bit so that no header overflows it.
+/// The characters of every frame together; asked only of a header within the ceiling.
 unsigned long long cellsOf(const SpriteHeader &header)
 {
     return static_cast<unsigned long long>(header.frameCount) * static_cast<unsigned long long>(header.width)
@@ -167,7 +167,7 @@ std::unique_ptr<Sprite> readPlainSpriteFile(std::istream &in, bool present, cons
     SpriteHeader header;
     if (!readHeader(in, present, firstLine, file, header))
         return nullptr;
-    if (cellsOf(header) > MAX_SPRITE_CELLS) {
+    if (exceedsSpriteCells(header.frameCount, header.width, header.height)) {
         reportLoadError("Error: Sprite too large in file ", file);
         return nullptr;
     }

@@ -637,3 +637,16 @@ TEST_F(SpriteFileTest, TheExamplesTorchLoadsWithTenColoursOrMore)
                     colours.insert(colour.packed());
     EXPECT_GE(colours.size(), 10u);
 }
+
+TEST_F(SpriteFileTest, HeadersWhoseCellsPassSixtyFourBitsAreTooLarge)
+{
+    // 4194304 cubed is 2 to the 66th: counted in 64 bits it wraps to 0 cells.
+    const std::string big = "4194304";
+    const LoadResult plain = writeAndLoad("wrap.txt", big + "\n" + big + "\n" + big + "\n0\nred\nx\n", "plain");
+    EXPECT_EQ(-1, plain.result);
+    EXPECT_EQ("Error: Sprite too large in file wrap.txt\n", plain.output.err);
+    const LoadResult coloured = writeAndLoad(
+        "wrap.txt", "kv-sprite colours\nframes 2147483648\nwidth 2147483648\nheight 2147483648\n", "coloured");
+    EXPECT_EQ(-1, coloured.result);
+    EXPECT_EQ("Error: Sprite too large in file wrap.txt, line 4\n", coloured.output.err);
+}

@@ -189,10 +189,7 @@ private:
             || !readHeaderNumber("width", 1, BAD_WIDTH, header.width)
             || !readHeaderNumber("height", 1, BAD_HEIGHT, header.height))
             return false;
-        const unsigned long long cells = static_cast<unsigned long long>(header.frameCount)
-                                         * static_cast<unsigned long long>(header.width)
-                                         * static_cast<unsigned long long>(header.height);
-        if (cells > MAX_SPRITE_CELLS)
+        if (exceedsSpriteCells(header.frameCount, header.width, header.height))
             return fail(TOO_LARGE);
         if (!readHeaderNumber("slowdown", 0, BAD_SLOWDOWN, header.slowdown))
             return false;
@@ -338,6 +335,18 @@ bool colorFromName(const std::string &name, Color &color)
         }
     }
     return false;
+}
+
+bool exceedsSpriteCells(long long frames, long long width, long long height)
+{
+    const unsigned long long ceiling = MAX_SPRITE_CELLS;
+    const unsigned long long rowCells = static_cast<unsigned long long>(width);
+    if (rowCells > ceiling)
+        return true;
+    const unsigned long long frameCells = rowCells * static_cast<unsigned long long>(height);
+    if (static_cast<unsigned long long>(height) > ceiling || frameCells > ceiling)
+        return true;
+    return static_cast<unsigned long long>(frames) > ceiling / frameCells;
 }
 
 bool marksManyColouredSprite(const std::string &firstLine)

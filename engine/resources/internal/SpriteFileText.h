@@ -20,6 +20,11 @@ bool readSpriteLine(std::istream &in, std::string &line);
 /// The colour a sprite file names with one of the eight lower-case names.
 bool colorFromName(const std::string &name, Color &color);
 
+/// True when frames × width × height, all at least 1, is more cells than a
+/// sprite may hold (MAX_SPRITE_CELLS). Asked factor by factor, since the
+/// product of three header numbers can pass 64 bits and wrap to a small one.
+[[nodiscard]] bool exceedsSpriteCells(long long frames, long long width, long long height);
+
 /// True when a sprite file's first line says that a many-coloured sprite
 /// follows. Such a line is no number, so no file of plain sprites had it.
 [[nodiscard]] bool marksManyColouredSprite(const std::string &firstLine);
