@@ -630,11 +630,13 @@ TEST_F(SpriteFileTest, TheExamplesTorchLoadsWithTenColoursOrMore)
     ASSERT_NE(nullptr, sprite);
     EXPECT_GE(sprite->getFrameCount(), 2);
     std::set<std::uint32_t> colours;
-    for (int f = 0; f < sprite->getFrameCount(); ++f)
-        for (const ConsoleCell &cell : sprite->getFrame(f).getCells())
+    for (int f = 0; f < sprite->getFrameCount(); ++f) {
+        const kv::Frame frame = sprite->getFrame(f);
+        for (const ConsoleCell &cell : frame.getCells())
             for (const Rgb &colour : {cell.foreground, cell.background})
                 if (!colour.isNone())
                     colours.insert(colour.packed());
+    }
     EXPECT_GE(colours.size(), 10u);
 }
 
