@@ -2,6 +2,8 @@
 
 #include "GlyphText.h"
 
+#include <utility>
+
 namespace kv {
 
 Frame::Frame(int newWidth, int newHeight, const std::string &newCharacters)
@@ -9,8 +11,8 @@ Frame::Frame(int newWidth, int newHeight, const std::string &newCharacters)
 {
 }
 
-Frame::Frame(int newWidth, int newHeight, const std::vector<ConsoleCell> &newCells)
-    : width(newWidth), height(newHeight), cells(newCells), coloured(true)
+Frame::Frame(int newWidth, int newHeight, std::vector<ConsoleCell> newCells)
+    : width(newWidth), height(newHeight), cells(std::move(newCells)), coloured(true)
 {
     for (const ConsoleCell &cell : cells)
         appendUtf8(cell.glyph, characters);

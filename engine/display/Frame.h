@@ -24,7 +24,7 @@ public:
     Frame(int width, int height, const std::string &characters);
     /// A many-coloured frame of width × height cells, given row by row from
     /// the top. Its characters are the cells' glyphs in UTF-8.
-    Frame(int width, int height, const std::vector<ConsoleCell> &cells);
+    Frame(int width, int height, std::vector<ConsoleCell> cells);
 
     /// Width in characters.
     int getWidth() const;

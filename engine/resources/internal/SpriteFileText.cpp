@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <utility>
 #include <vector>
 
 namespace kv {
@@ -254,7 +255,7 @@ private:
             if (!readLayer(isColours, cells))
                 return false;
         }
-        sprite.addFrame(Frame(static_cast<int>(header.width), static_cast<int>(header.height), cells));
+        sprite.addFrame(Frame(static_cast<int>(header.width), static_cast<int>(header.height), std::move(cells)));
         return true;
     }
 
