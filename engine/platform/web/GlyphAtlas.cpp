@@ -97,7 +97,8 @@ AtlasGlyph GlyphAtlas::rasterise(std::uint32_t code, unsigned size)
     std::vector<unsigned char> plain(static_cast<std::size_t>(width) * height);
     stbtt_MakeCodepointBitmap(&font->info, plain.data(), width, height, width, scale, scale, static_cast<int>(code));
     // Bold: each pixel takes the most coverage of itself and its neighbours
-    // up and to the left, widening every stroke by a pixel.
+    // to the left and below, widening every stroke by a pixel to the right
+    // and upwards, where the desktop's emboldened glyphs grow.
     const int boldWidth = width + BOLD_GROWTH, boldHeight = height + BOLD_GROWTH;
     int atX = 0, atY = 0;
     if (!place(boldWidth, boldHeight, atX, atY))
@@ -108,8 +109,8 @@ AtlasGlyph GlyphAtlas::rasterise(std::uint32_t code, unsigned size)
     for (int y = 0; y < boldHeight; ++y)
         for (int x = 0; x < boldWidth; ++x)
             coverage[static_cast<std::size_t>(atY + y) * SIDE + atX + x] = static_cast<std::uint8_t>(
-                std::max(std::max(at(x, y), at(x - 1, y)), std::max(at(x, y - 1), at(x - 1, y - 1))));
-    result = AtlasGlyph{x0, y0, boldWidth, boldHeight, atX, atY};
+                std::max(std::max(at(x, y - 1), at(x - 1, y - 1)), std::max(at(x, y), at(x - 1, y))));
+    result = AtlasGlyph{x0, y0 - BOLD_GROWTH, boldWidth, boldHeight, atX, atY};
     return result;
 }
 

@@ -7,6 +7,7 @@
 
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
+#include <emscripten.h>
 #include <emscripten/html5.h>
 
 #include <algorithm>
@@ -229,6 +230,11 @@ void WebScreen::draw(const std::vector<ScreenCell> &cells, float cellWidth, floa
     glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
                  GL_STREAM_DRAW);
     glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / FLOATS_PER_VERTEX));
+    // The page counts the frames drawn, for its figures.
+    EM_ASM({
+        if (Module.kvFrameDrawn)
+            Module.kvFrameDrawn();
+    });
 }
 
 bool WebScreen::pollEvent(sfml::WindowEvent &event)

@@ -18,9 +18,13 @@ namespace kv {
 
 namespace {
 
-std::map<const void *, std::unique_ptr<web::WebAudio>> &players()
+using Players = std::map<const void *, std::unique_ptr<web::WebAudio>>;
+
+Players &players()
 {
-    static std::map<const void *, std::unique_ptr<web::WebAudio>> table;
+    // Kept to the very end: sounds held in static objects made before it are
+    // destroyed after it would be, and each then asks for its player.
+    static Players &table = *new Players();
     return table;
 }
 
