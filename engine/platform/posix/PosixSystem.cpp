@@ -44,8 +44,16 @@ SystemTime readSystemTime()
 void sleepMilliseconds(int milliseconds)
 {
     // The page draws, hears keys and plays sound only while the program gives
-    // the browser back control: every sleep, even of no time, does.
-    emscripten_sleep(static_cast<unsigned>(milliseconds > 0 ? milliseconds : 0));
+    // the browser back control: every sleep, even of no time, does. A browser's
+    // timer wakes a few milliseconds late; the next sleep is shorter by as
+    // much, so that the game's steps keep their length on average.
+    static double lateness = 0;
+    const double asked = milliseconds > 0 ? milliseconds : 0;
+    const double wanted = asked > lateness ? asked - lateness : 0;
+    const double before = emscripten_get_now();
+    emscripten_sleep(static_cast<unsigned>(wanted));
+    const double late = emscripten_get_now() - before - wanted;
+    lateness = late > 0 && late < asked ? late : 0;
 }
 
 #else

@@ -22,7 +22,8 @@ struct AtlasGlyph {
 /// coverage that plain backgrounds sample.
 class GlyphAtlas {
 public:
-    static constexpr int SIDE = 2048;
+    /// Room for the printable ASCII glyphs at a dozen sizes.
+    static constexpr int SIDE = 1024;
     /// A texel inside the full block, for plain quads.
     static constexpr float FULL_TEXEL = 1.0f;
 

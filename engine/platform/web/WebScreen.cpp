@@ -24,6 +24,7 @@ constexpr float LARGEST_GLYPH_SIZE = 4096.0f;
 
 const char *const VERTEX_SHADER = R"(#version 300 es
 uniform vec2 pictureSize;
+uniform float atlasSide;
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in vec4 color;
@@ -31,7 +32,7 @@ out vec2 atlasPoint;
 out vec4 tint;
 void main() {
     gl_Position = vec4(position.x / pictureSize.x * 2.0 - 1.0, 1.0 - position.y / pictureSize.y * 2.0, 0.0, 1.0);
-    atlasPoint = texel / 2048.0;
+    atlasPoint = texel / atlasSide;
     tint = color;
 })";
 
@@ -143,6 +144,7 @@ bool WebScreen::makeProgram()
     glUseProgram(program);
     pictureSizeUniform = glGetUniformLocation(program, "pictureSize");
     glUniform1i(glGetUniformLocation(program, "atlas"), 0);
+    glUniform1f(glGetUniformLocation(program, "atlasSide"), static_cast<float>(GlyphAtlas::SIDE));
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
