@@ -177,6 +177,10 @@ def main():
                   "%.1f%% of lit cells alike (the hero moved on the desktop's)" % (100 * level_agreement))
         browser.key(*KEY_Q)
         run.check("Q ends the game and the page says so", browser.wait_for("kvPage.exitStatus === 0", 30))
+        size = browser.evaluate("Module.FS.stat('/session.kvrec').size")
+        run.check("the game's recording can be downloaded from the page",
+                  browser.evaluate("!!document.querySelector('#status a[download=\"kavrin-session.kvrec\"]')")
+                  and size > 0, "%s bytes" % size)
 
         # The desktop's recording of a whole game won, replayed in the page's window.
         if recording:
