@@ -137,7 +137,8 @@ public:
     /// what the caller draws or reads comes after them; the frame is then drawn
     /// and shown in full. From now until stop(), every cell drawn goes into the
     /// window before drawChar() returns, so drawing through this pointer, kept
-    /// or not, lands on top of the cells drawn before it.
+    /// or not, lands on top of the cells drawn before it. In the browser
+    /// (`make web`) there is no SFML window: always null there.
     [[nodiscard]] sf::RenderWindow *getWindow();
 
     /// Turns the window's key repeat on or off: a held key gives one press, or
