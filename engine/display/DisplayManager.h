@@ -24,6 +24,8 @@ namespace kv {
 class CellBatch;
 class FrameCache;
 class KeptPicture;
+class Tileset;
+struct Grid;
 namespace sfml {
 struct WindowEvent;
 }
@@ -230,6 +232,13 @@ private:
     void openWindow();
     /// Loads the settings' font: false, with a message, when it cannot.
     bool loadFont();
+    /// Loads the settings' tileset, if they name one: false, with a message, when it cannot.
+    bool loadTileset();
+    void unloadTileset();
+    /// The grid as cells are drawn: the settings', its cells a tile's size with a tileset.
+    [[nodiscard]] Grid cellGrid() const;
+    /// A new batch for the grid and the tileset; the picture on screen is unknown to it.
+    void remakeBatch();
     [[nodiscard]] sf::Vector2u pictureSize() const;
     void noteExposure();
     void endFrame();
@@ -237,8 +246,9 @@ private:
     enum class ExposureWatch { NotAsked, Watching, Blind };
 
     std::unique_ptr<sf::Font> font;
+    std::unique_ptr<Tileset> tileset;
     std::unique_ptr<sf::RenderWindow> window;
-    std::unique_ptr<CellBatch> batch; ///< Refers to the font.
+    std::unique_ptr<CellBatch> batch; ///< Refers to the font and the tileset.
     std::unique_ptr<FrameCache> cache;
     Settings settings;
     std::unique_ptr<KeptPicture> kept;
