@@ -47,6 +47,9 @@ test-sfml3:
 
 bench: build
 	scripts/with-display.sh $(BUILD)/bench/kv-bench
+	if [ -x $(BUILD)/bench/kv-tcod-bench ]; then \
+	  scripts/with-display.sh $(BUILD)/bench/kv-tcod-bench $(BUILD)/run/kv-font.ttf; \
+	else echo "kv-tcod-bench not built (no libtcod-dev): libtcod's side left out"; fi
 
 screenshots: build
 	scripts/with-display.sh scripts/screenshots.sh $(BUILD)

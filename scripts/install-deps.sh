@@ -14,7 +14,7 @@ set -euo pipefail
 packages=(
   cmake g++ make pkg-config
   libsfml-dev libx11-dev libxtst-dev
-  libgtest-dev libgmock-dev libbenchmark-dev
+  libgtest-dev libgmock-dev libbenchmark-dev libtcod-dev
   fonts-dejavu-core
   xvfb xdotool x11-utils
   pulseaudio
