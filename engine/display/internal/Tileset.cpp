@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <utility>
 
 namespace kv {
 
@@ -72,12 +73,14 @@ bool Tileset::load(const std::string &path, std::string &why)
         why = "it is larger than the graphics driver's largest texture (" + std::to_string(largest) + " pixels a side)";
         return false;
     }
-    if (!tiles.loadFromImage(tilesWithWhite(png, pngWidth, pngHeight))) {
+    auto texture = std::make_unique<sf::Texture>();
+    if (!texture->loadFromImage(tilesWithWhite(png, pngWidth, pngHeight))) {
         why = "the graphics driver refused its texture";
         return false;
     }
     // Pixel for pixel: a tile scaled by a whole number stays crisp.
-    tiles.setSmooth(false);
+    texture->setSmooth(false);
+    tiles = std::move(texture);
     name = path;
     width = pngWidth / TILES_PER_SIDE;
     height = pngHeight / TILES_PER_SIDE;
@@ -89,6 +92,7 @@ bool Tileset::load(const std::string &path, std::string &why)
 void Tileset::unload()
 {
     loaded = false;
+    tiles.reset();
     width = height = 0;
     named.clear();
 }
@@ -99,7 +103,7 @@ unsigned Tileset::tileWidth() const { return width; }
 
 unsigned Tileset::tileHeight() const { return height; }
 
-const sf::Texture &Tileset::texture() const { return tiles; }
+const sf::Texture &Tileset::texture() const { return *tiles; }
 
 bool Tileset::tileOf(char32_t code, PixelRect &texels)
 {

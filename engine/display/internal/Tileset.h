@@ -5,6 +5,7 @@
 
 #include <SFML/Graphics/Texture.hpp>
 
+#include <memory>
 #include <string>
 #include <unordered_set>
 
@@ -32,7 +33,7 @@ public:
     /// A tile's height in pixels.
     [[nodiscard]] unsigned tileHeight() const;
 
-    /// The tiles, and a block of white for backgrounds and lines.
+    /// The tiles, and a block of white for backgrounds and lines; only while loaded.
     [[nodiscard]] const sf::Texture &texture() const;
 
     /// The texels of the tile that shows the code point: false when the
@@ -43,7 +44,8 @@ public:
     [[nodiscard]] PixelRect whiteTexels() const;
 
 private:
-    sf::Texture tiles;
+    /// Made only when a tileset is loaded: a texture needs the window system.
+    std::unique_ptr<sf::Texture> tiles;
     std::string name;
     unsigned width = 0;
     unsigned height = 0;
