@@ -40,7 +40,10 @@ struct CellRange {
 };
 
 /// Owns the window and turns the engine's grid of character cells into pixels.
-/// Every cell is an opaque black background with one bold glyph on it.
+/// A character cell (drawChar) is an opaque black background with one bold
+/// glyph on it; a console cell (drawCell) a glyph of any code point in any
+/// colour over a background of any colour, or none (see the API main page,
+/// "Glyphs, fonts and tilesets").
 ///
 /// Cells are queued and drawn together when the frame is shown (or when the
 /// window is handed out), and what they paint is the same as drawing each
@@ -84,8 +87,9 @@ public:
     [[nodiscard]] static bool isHeadlessAsked();
 
     /// Shows the picture as large as the window's current size allows without
-    /// stretching it, centred between black bars. The display does this itself
-    /// whenever the window is resized.
+    /// stretching it, centred between black bars; with a tileset, at a whole
+    /// number of window pixels per picture pixel when the window is larger than
+    /// the picture. The display does this itself whenever the window is resized.
     void fitViewToWindow();
 
     /// A window pixel carried into the picture's own pixels, whatever the
@@ -105,11 +109,15 @@ public:
 
     /// Draws one console cell at a world position in cells, as drawChar does
     /// a character: its glyph in its foreground colour over its background,
-    /// or over what is under it when the background is Rgb::none(). -1
-    /// without a window.
+    /// which fills the cell and is blended over what is under it by its
+    /// opacity (Rgb::none() leaves it). A glyph the font lacks shows U+FFFD,
+    /// named once in the log. -1 without a window; a cell that cannot be seen
+    /// costs nothing (and gives 0).
     int drawCell(Vector position, const ConsoleCell &cell);
     /// Draws a whole console with its top-left cell at a world position in
-    /// cells. -1 without a window.
+    /// cells: only its rows and columns that can be seen are visited, and a
+    /// cell that paints nothing (a space with no background) is passed over.
+    /// -1 without a window.
     int drawConsole(const Console &console, Vector position);
     /// Writes the picture as the window shows it, letterbox left out, to a
     /// PNG file: 0, or -1 (with a message in the log) when there is no window
