@@ -267,3 +267,26 @@ TEST(CellTallyTest, ConsoleCellsTallyTheirColoursAndNeverAsCharacters)
     EXPECT_NE(console, otherForeground);
     EXPECT_NE(otherBackground, otherForeground);
 }
+
+TEST_F(DisplayTest, ConsoleCellsPaintAlikeBatchedOrCellByCell)
+{
+    const auto drawCells = [] {
+        putCell(10, 10, U'A', Rgb(200, 30, 60), Rgb(10, 90, 10));
+        putCell(11, 10, U'╬', Rgb(255, 255, 0), Rgb::none());
+        putCell(12, 10, U'▒', Rgb(0, 200, 255), Rgb(90, 0, 0));
+        DisplayManager::instance().drawChar(kv::Vector(12, 10), 'x', kv::Color::Magenta);
+        putCell(13, 10, U'é', Rgb(255, 255, 255), Rgb(0, 0, 255, 120));
+        putCell(12, 11, U'\U0001f600', Rgb(255, 128, 0), Rgb(30, 30, 30));
+    };
+    const PixelBox area{cellBox(9, 9).left, cellBox(9, 9).top, cellBox(15, 13).left, cellBox(15, 13).top};
+    drawCells();
+    const sf::Image batched = kvtest::readFrame();
+    DisplayManager::instance().present();
+    DisplayManager::instance().setBatching(false);
+    kvtest::clearWindow();
+    drawCells();
+    const sf::Image cellByCell = kvtest::readFrame();
+    DisplayManager::instance().setBatching(true);
+    EXPECT_GT(kvtest::countLit(batched, area), 200);
+    EXPECT_TRUE(kvtest::samePixels(batched, cellByCell, area));
+}
