@@ -83,17 +83,15 @@ TEST_F(DisplayTest, ConsoleCellsPaintAnyColourOverAnyBackground)
 TEST_F(DisplayTest, NoBackgroundLeavesWhatIsUnderAndOpacityBlendsOverIt)
 {
     const Rgb red(255, 0, 0), blue(0, 0, 255);
-    for (int x = 20; x < 24; ++x)
+    for (int x = 20; x < 27; ++x)
         putCell(x, 30, U' ', Rgb(), red);
     putCell(20, 30, U' ', Rgb(255, 255, 255), Rgb::none());
-    putCell(21, 30, U'x', Rgb(0, 255, 0), Rgb::none());
     putCell(22, 30, U' ', Rgb(), blue.withAlpha(128));
     putCell(23, 30, U' ', Rgb(), blue.withAlpha(0));
+    // Apart from the others: a bold glyph may reach a pixel or two into the cells beside it.
+    putCell(25, 30, U'x', Rgb(0, 255, 0), Rgb::none());
     const sf::Image frame = kvtest::readFrame();
-    const PixelBox left = cellBox(20, 30), glyph = cellBox(21, 30);
-    // Clear of the glyph's overhang into the cell on its right.
-    PixelBox blended = cellBox(22, 30);
-    blended.left += 1;
+    const PixelBox left = cellBox(20, 30), glyph = cellBox(25, 30), blended = cellBox(22, 30);
     EXPECT_EQ(left.width() * left.height(), kvtest::countOf(frame, left, sf::Color::Red));
     EXPECT_GT(kvtest::countOf(frame, glyph, sf::Color::Red), glyph.width() * glyph.height() / 3)
         << "a glyph with no background leaves the red around it";
