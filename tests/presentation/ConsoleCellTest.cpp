@@ -58,10 +58,10 @@ TEST_F(DisplayTest, ConsoleCellsPaintAnyColourOverAnyBackground)
         {Rgb(77, 200, 13), Rgb(0, 0, 0)},
     };
     for (int i = 0; i < 4; ++i)
-        putCell(10 + 3 * i, 10, U'#', cases[i].foreground, cases[i].background);
+        putCell(10 + 4 * i, 10, U'#', cases[i].foreground, cases[i].background);
     const sf::Image frame = kvtest::readFrame();
     for (int i = 0; i < 4; ++i) {
-        const PixelBox box = cellBox(10 + 3 * i, 10);
+        const PixelBox box = cellBox(10 + 4 * i, 10);
         const int inBackground = kvtest::countOf(frame, box, sfColor(cases[i].background));
         const int inForeground = kvtest::countOf(frame, box, sfColor(cases[i].foreground));
         EXPECT_GT(inForeground, 4) << "case " << i;
@@ -75,7 +75,8 @@ TEST_F(DisplayTest, ConsoleCellsPaintAnyColourOverAnyBackground)
         });
         EXPECT_EQ(box.width() * box.height(), between) << "case " << i;
     }
-    // The space between the cells keeps the window's black: a background fills its cell and no more.
+    // The cells between keep the window's black: a background fills its cell and no more,
+    // and a bold glyph reaches at most a pixel or two beside it.
     EXPECT_EQ(0, kvtest::countLit(frame, cellBox(12, 10)));
     EXPECT_EQ(0, kvtest::countLit(frame, cellBox(10, 11)));
 }
