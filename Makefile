@@ -73,6 +73,9 @@ test-web: web
 
 bench: build
 	scripts/with-display.sh $(BUILD)/bench/kv-bench
+	if [ -x $(BUILD)/bench/kv-tcod-bench ]; then \
+	  scripts/with-display.sh $(BUILD)/bench/kv-tcod-bench $(BUILD)/run/kv-font.ttf; \
+	else echo "kv-tcod-bench not built (no libtcod-dev): libtcod's side left out"; fi
 
 screenshots: build
 	scripts/with-display.sh scripts/screenshots.sh $(BUILD)
@@ -107,6 +110,7 @@ check-format:
 DEPS_GROUPS ?=
 test: DEPS_GROUPS = package libtcod
 deb: DEPS_GROUPS = package
+bench: DEPS_GROUPS = libtcod
 deps:
 	@scripts/install-deps.sh $(DEPS_GROUPS)
 
