@@ -11,11 +11,16 @@ Frame::Frame(int newWidth, int newHeight, const std::string &newCharacters)
 {
 }
 
-Frame::Frame(int newWidth, int newHeight, std::vector<ConsoleCell> newCells)
-    : width(newWidth), height(newHeight), cells(std::move(newCells)), coloured(true)
+Frame Frame::ofCells(int width, int height, std::vector<ConsoleCell> cells)
 {
-    for (const ConsoleCell &cell : cells)
-        appendUtf8(cell.glyph, characters);
+    Frame frame;
+    frame.width = width;
+    frame.height = height;
+    frame.cells = std::move(cells);
+    frame.coloured = true;
+    for (const ConsoleCell &cell : frame.cells)
+        appendUtf8(cell.glyph, frame.characters);
+    return frame;
 }
 
 int Frame::getWidth() const { return width; }

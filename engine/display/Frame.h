@@ -23,8 +23,10 @@ public:
     /// A frame of width × height characters, given row by row in one string.
     Frame(int width, int height, const std::string &characters);
     /// A many-coloured frame of width × height cells, given row by row from
-    /// the top. Its characters are the cells' glyphs in UTF-8.
-    Frame(int width, int height, std::vector<ConsoleCell> cells);
+    /// the top. Its characters are the cells' glyphs in UTF-8. (A named maker
+    /// rather than a constructor, so that Frame(w, h, {}) still means an
+    /// empty string of characters, as it always has.)
+    [[nodiscard]] static Frame ofCells(int width, int height, std::vector<ConsoleCell> cells);
 
     /// Width in characters.
     int getWidth() const;

@@ -23,8 +23,8 @@ TEST(ManyColouredFrameTest, SpritesKeepPlainAndColouredFramesApart)
     const std::vector<ConsoleCell> cells = {{U'♥', Rgb(200, 10, 30), Rgb::none()}, {U'x', Rgb(1, 2, 3), Rgb(4, 5, 6)}};
     kv::Sprite sprite(4);
     sprite.addFrame(kv::Frame(2, 1, "ab"));
-    sprite.addFrame(kv::Frame(2, 1, cells));
-    sprite.addFrame(kv::Frame(2, 1, cells));
+    sprite.addFrame(kv::Frame::ofCells(2, 1, cells));
+    sprite.addFrame(kv::Frame::ofCells(2, 1, cells));
     sprite.addFrame(kv::Frame(2, 1, "cd"));
     ASSERT_EQ(4, sprite.getFrameCount());
     EXPECT_FALSE(sprite.getFrame(0).hasColours());

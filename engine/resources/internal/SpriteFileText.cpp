@@ -255,7 +255,8 @@ private:
             if (!readLayer(isColours, cells))
                 return false;
         }
-        sprite.addFrame(Frame(static_cast<int>(header.width), static_cast<int>(header.height), std::move(cells)));
+        sprite.addFrame(
+            Frame::ofCells(static_cast<int>(header.width), static_cast<int>(header.height), std::move(cells)));
         return true;
     }
 
