@@ -123,8 +123,8 @@ Frame Sprite::getFrame(int index) const
     const std::size_t start = run.start + static_cast<std::size_t>(index - run.firstFrame) * run.length;
     if (run.coloured) {
         const auto from = cells.begin() + static_cast<std::ptrdiff_t>(start);
-        return Frame(run.width, run.height,
-                     std::vector<ConsoleCell>(from, from + static_cast<std::ptrdiff_t>(run.length)));
+        return Frame::ofCells(run.width, run.height,
+                              std::vector<ConsoleCell>(from, from + static_cast<std::ptrdiff_t>(run.length)));
     }
     return Frame(run.width, run.height, characters.substr(start, run.length));
 }

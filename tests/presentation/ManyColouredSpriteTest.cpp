@@ -36,9 +36,9 @@ TEST(ManyColouredFrameTest, SpritesKeepPlainAndColouredFramesApart)
     }
     EXPECT_EQ("cd", sprite.getFrame(3).getCharacters());
 
-    const kv::Frame strange(1, 1, std::vector<ConsoleCell>{{char32_t(0xD800), Rgb(), Rgb()}});
+    const kv::Frame strange = kv::Frame::ofCells(1, 1, std::vector<ConsoleCell>{{char32_t(0xD800), Rgb(), Rgb()}});
     EXPECT_EQ("\xEF\xBF\xBD", strange.getCharacters()) << "no code point shows as U+FFFD";
-    const kv::Frame shortOfCells(2, 2, std::vector<ConsoleCell>(1));
+    const kv::Frame shortOfCells = kv::Frame::ofCells(2, 2, std::vector<ConsoleCell>(1));
     EXPECT_TRUE(shortOfCells.hasColours());
     EXPECT_EQ(ConsoleCell(), shortOfCells.getCell(1, 1));
 }
