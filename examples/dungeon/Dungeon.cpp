@@ -12,6 +12,8 @@
 #include <algorithm>
 #include <cmath>
 
+namespace dungeon {
+
 namespace {
 
 constexpr int COLUMNS = 96;
@@ -68,7 +70,7 @@ kv::Rgb healthColour(float share)
 
 } // namespace
 
-kv::Settings dungeonSettings(const std::string &assetFolder)
+kv::Settings settings(const std::string &assetFolder)
 {
     kv::Settings settings;
     settings.title = "kv Dungeon";
@@ -84,7 +86,7 @@ kv::Settings dungeonSettings(const std::string &assetFolder)
     return settings;
 }
 
-int loadDungeon()
+int loadSprites()
 {
     kv::ResourceManager &resources = kv::ResourceManager::instance();
     for (const char *name : {"hero", "brazier"})
@@ -248,7 +250,7 @@ int Button::handleEvent(const kv::Event *event)
     return 1;
 }
 
-void populateDungeon(Adventure &adventure)
+void populate(Adventure &adventure)
 {
     adventure.tell("You wake in the crypts under Kavrin. Your torch burns low and the walls are cold.");
     adventure.tell("A {green}goblin{/} mutters somewhere to the south-east.");
@@ -275,3 +277,5 @@ void populateDungeon(Adventure &adventure)
     });
     new Button("Quit", kv::Vector(26, 19), [&adventure] { adventure.quit = true; });
 }
+
+} // namespace dungeon

@@ -16,12 +16,14 @@
 #include <string>
 #include <vector>
 
+namespace dungeon {
+
 // A 960 × 600 picture filled by 96 × 30 cells of 10 × 20 pixels, with a visible
 // pointer, its own title and log, and its sprites read from assetFolder.
-kv::Settings dungeonSettings(const std::string &assetFolder);
+kv::Settings settings(const std::string &assetFolder);
 
 // Loads the sprites from the settings' asset folder: 0, or -1.
-int loadDungeon();
+int loadSprites();
 
 // What the player has and has been told.
 struct Adventure {
@@ -85,6 +87,8 @@ public:
 };
 
 // Makes the screen, the hero, a brazier and the buttons.
-void populateDungeon(Adventure &adventure);
+void populate(Adventure &adventure);
+
+} // namespace dungeon
 
 #endif

@@ -56,11 +56,11 @@ int screenshot(const std::string &file)
 
 int main(int argc, char **argv)
 {
-    kv::Settings settings = dungeonSettings(assetFolder());
+    kv::Settings settings = dungeon::settings(assetFolder());
     const std::string shot = takeScreenshotArgument(argc, argv);
     if (kv::takeReplayArguments(argc, argv, settings) != 0)
         return 1;
-    Adventure adventure;
+    dungeon::Adventure adventure;
     adventure.frames = argc > 1 ? std::atoi(argv[1]) : 0;
     kv::GameManager &game = kv::GameManager::instance();
     if (adventure.frames < 0 || game.start(settings) != 0) {
@@ -75,12 +75,12 @@ int main(int argc, char **argv)
         game.stop();
         return 1;
     }
-    if (loadDungeon() != 0) {
+    if (dungeon::loadSprites() != 0) {
         std::fprintf(stderr, "dungeon: sprites missing in %s\n", settings.resourceFolder.c_str());
         game.stop();
         return 1;
     }
-    populateDungeon(adventure);
+    dungeon::populate(adventure);
     if (!shot.empty()) {
         const int status = screenshot(shot);
         game.stop();
