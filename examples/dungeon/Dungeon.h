@@ -3,9 +3,9 @@
 
 // Dungeon, one screen of a small roguelike on kv's text-cell toolkit: rooms
 // drawn with box lines and lit by the hero's torch, a health bar in a
-// gradient, a framed message log that wraps its lines, an animated hero of
-// many colours read from a text file, and clickable labels. The arrow keys
-// walk; the labels rest, fight and quit; Q quits too.
+// gradient, a framed message log that wraps its lines, a brazier whose flames
+// flicker in many colours, read from a text file, and clickable labels. The
+// arrow keys walk; the labels rest, fight and quit; Q quits too.
 
 #include <kv/Console.h>
 #include <kv/Object.h>
