@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs kv from a build tree to a scratch prefix, builds the examples, a tiny
 # consumer and a game written against kv 1.0 against the installed package, and
-# runs each for a few frames (catch until its three misses end the game).
+# runs each for a few frames (catch until its three misses end the game; dungeon also
+# writes its first frame as PNG, and what the picture shows is checked).
 #   check-package.sh <kv build dir> <kv source dir> <scratch dir> <build type> installed|subdirectory
 # "subdirectory" builds the consumer from the source tree with add_subdirectory
 # instead. KV_PREFIX_PATH (':'-separated) tells where else to look, e.g. for SFML.
