@@ -26,18 +26,20 @@ std::string assetFolder()
     return program.empty() ? "assets" : (std::filesystem::path(program) / "assets").string();
 }
 
-/// Takes "--screenshot FILE" out of the arguments: the file, or empty.
-std::string takeScreenshotArgument(int &argc, char **argv)
+/// Takes "--screenshot FILE" out of the arguments into file: false when FILE is missing.
+bool takeScreenshotArgument(int &argc, char **argv, std::string &file)
 {
-    for (int i = 1; i + 1 < argc; ++i)
+    for (int i = 1; i < argc; ++i)
         if (std::strcmp(argv[i], "--screenshot") == 0) {
-            const std::string file = argv[i + 1];
+            if (i + 1 == argc)
+                return false;
+            file = argv[i + 1];
             for (int j = i; j + 2 <= argc; ++j)
                 argv[j] = argv[j + 2];
             argc -= 2;
-            return file;
+            return true;
         }
-    return "";
+    return true;
 }
 
 /// Draws the first frame, writes it as PNG: 0, or 1 with a message.
@@ -57,7 +59,11 @@ int screenshot(const std::string &file)
 int main(int argc, char **argv)
 {
     kv::Settings settings = dungeon::settings(assetFolder());
-    const std::string shot = takeScreenshotArgument(argc, argv);
+    std::string shot;
+    if (!takeScreenshotArgument(argc, argv, shot)) {
+        std::fprintf(stderr, "dungeon: --screenshot needs a file name\n");
+        return 1;
+    }
     if (kv::takeReplayArguments(argc, argv, settings) != 0)
         return 1;
     dungeon::Adventure adventure;
