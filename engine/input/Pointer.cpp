@@ -1,6 +1,5 @@
 #include "Pointer.h"
 
-#include "Cell.h"
 #include "DisplayManager.h"
 #include "ViewObject.h"
 #include "WorldManager.h"
@@ -11,23 +10,33 @@ namespace kv {
 
 namespace {
 
+/// The whole cell under a picture pixel along one axis, for cells `size`
+/// pixels long from 0: a first guess by division, settled against the edges
+/// the way they are computed for drawing, so that a pixel on an edge falls
+/// in the cell that begins there.
+float cellOn(float pixel, float size)
+{
+    if (!(size > 0.0f) || !std::isfinite(pixel))
+        return 0.0f;
+    const float cell = std::floor(pixel / size);
+    if (pixel < size * cell)
+        return cell - 1.0f;
+    if (pixel >= size * (cell + 1.0f))
+        return cell + 1.0f;
+    return cell;
+}
+
 /// The cell under a picture pixel, counted from the picture's top-left
-/// corner, for cells drawn at a cell scale: a first guess by division, then
-/// settled against the edges of the backgrounds themselves, so that a pixel
-/// on an edge falls on the side the hit test puts it.
+/// corner, for cells drawn at a cell scale, whatever the grid is made of
+/// (a font's cells or a tileset's tiles).
 Vector cellUnder(Vector pixel, float scale)
 {
     const DisplayManager &display = DisplayManager::instance();
-    const float width = scale * display.getGridPixelWidth() / static_cast<float>(display.getColumns());
-    const float height = scale * display.getGridPixelHeight() / static_cast<float>(display.getRows());
-    if (!(width > 0.0f) || !(height > 0.0f) || !std::isfinite(pixel.x) || !std::isfinite(pixel.y))
+    const float now = display.getCellScale();
+    if (!(now > 0.0f))
         return Vector();
-    const PixelRect first = cellBackgroundOf(0.0f, 0.0f, width, height);
-    Vector cell(std::floor((pixel.x - first.left) / width), std::floor((pixel.y - first.top) / height));
-    const PixelRect guess = cellBackgroundOf(cell.x, cell.y, width, height);
-    cell.x += pixel.x < guess.left ? -1.0f : pixel.x >= guess.right ? 1.0f : 0.0f;
-    cell.y += pixel.y < guess.top ? -1.0f : pixel.y >= guess.bottom ? 1.0f : 0.0f;
-    return cell;
+    return Vector(cellOn(pixel.x, display.getCellWidth() / now * scale),
+                  cellOn(pixel.y, display.getCellHeight() / now * scale));
 }
 
 bool liesOnPicture(Vector pixel)
@@ -54,10 +63,18 @@ Pointer Pointer::at(Vector pixel)
 
 bool Pointer::isOver(const ViewObject &object) const { return known && object.coversPixel(pixel); }
 
-bool Pointer::isInCells(const Box &cells) const
+namespace {
+
+bool boxHolds(const Box &box, Vector cell)
 {
-    return known && cell.x >= cells.corner.x && cell.x < cells.corner.x + cells.width && cell.y >= cells.corner.y
-           && cell.y < cells.corner.y + cells.height;
+    return cell.x >= box.corner.x && cell.x < box.corner.x + box.width && cell.y >= box.corner.y
+           && cell.y < box.corner.y + box.height;
 }
+
+} // namespace
+
+bool Pointer::isInCells(const Box &cells) const { return known && boxHolds(cells, cell); }
+
+bool Pointer::isInViewCells(const Box &cells) const { return known && boxHolds(cells, viewCell); }
 
 } // namespace kv

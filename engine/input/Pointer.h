@@ -10,13 +10,13 @@ class ViewObject;
 
 /// Where the pointer is on the picture, and the cells under it.
 ///
-/// A cell is under the pointer when the pointer lies on its opaque background,
-/// the rectangle drawChar paints behind the glyph (a tenth of a cell left of
-/// and a fifth of a cell below the cell's place on the grid): the same rule
-/// ViewObject::coversPixel follows, so the view-object cell under the pointer
-/// lies in a view object's getCellBox() exactly when the object covers the
-/// pointer. Cells are whole numbers; in the black bars of a letterboxed window
-/// they lie beyond the picture's edges, or before its first column and row.
+/// The cell under the pointer is the one whose place in the grid holds it:
+/// at cell scale 1, the picture pixel (px, py) lies in grid cell
+/// (⌊px ÷ cell width⌋, ⌊py ÷ cell height⌋), where a console cell
+/// (DisplayManager::drawCell) paints, and as kv::EventMouse's positions have
+/// always been turned into cells. Cells are whole numbers; in the black bars
+/// of a letterboxed window they lie beyond the picture's edges, or before its
+/// first column and row.
 struct Pointer {
     /// False until a mouse event has told where the pointer is: no pointer
     /// has been seen in the window yet. Everything else is then 0 and false.
@@ -36,8 +36,10 @@ struct Pointer {
     /// the world's view are now.
     [[nodiscard]] static Pointer at(Vector pixel);
 
-    /// True when the pointer is known and the view object covers it
-    /// (ViewObject::coversPixel): whether a click now lands on the object.
+    /// True when the pointer is known and the view object, as it draws
+    /// itself, covers it (ViewObject::coversPixel: the backgrounds of its
+    /// character cells, which sit a little below and left of their places):
+    /// whether a click now lands on the object.
     [[nodiscard]] bool isOver(const ViewObject &object) const;
 
     /// True when the pointer is known and its world cell lies in a rectangle
@@ -45,6 +47,11 @@ struct Pointer {
     /// cells.corner.x + cells.width, and rows likewise. A label drawn at
     /// (x, y), n cells long, is the box (x, y) n × 1.
     [[nodiscard]] bool isInCells(const Box &cells) const;
+
+    /// The same for a rectangle of view-object cells, as
+    /// ViewObject::getCellBox gives one: for what is drawn at
+    /// VIEW_CELL_SCALE with console cells in exactly those places.
+    [[nodiscard]] bool isInViewCells(const Box &cells) const;
 };
 
 } // namespace kv

@@ -7,6 +7,7 @@
 #include <kv/EventStep.h>
 #include <kv/GameManager.h>
 #include <kv/InputManager.h>
+#include <kv/Pointer.h>
 #include <kv/ResourceManager.h>
 #include <kv/WorldManager.h>
 
@@ -91,7 +92,7 @@ int Button::draw()
     // The box holds the label with a frame around it.
     const kv::Box box = getCellBox();
     const int width = static_cast<int>(box.width), height = static_cast<int>(box.height);
-    const bool lit = kv::InputManager::instance().getPointer().isOver(*this);
+    const bool lit = kv::InputManager::instance().getPointer().isInViewCells(box);
     const kv::Rgb ink = lit ? kv::Rgb(255, 240, 160) : PARCHMENT;
     const kv::Rgb paper = lit ? kv::Rgb(90, 60, 20) : kv::Rgb(40, 36, 52);
     kv::Console label(width, height);
@@ -111,7 +112,8 @@ int Button::handleEvent(const kv::Event *event)
     if (event->getType() != kv::MOUSE_EVENT)
         return kv::ViewObject::handleEvent(event);
     const auto *mouse = static_cast<const kv::EventMouse *>(event);
-    if (mouse->getMouseAction() != kv::MouseAction::Clicked || !coversPixel(mouse->getMousePosition()))
+    const kv::Pointer click = kv::Pointer::at(mouse->getMousePosition());
+    if (mouse->getMouseAction() != kv::MouseAction::Clicked || !click.isInViewCells(getCellBox()))
         return 0;
     onClick();
     return 1;

@@ -68,8 +68,8 @@ private:
 };
 
 // A label in a frame that does something when clicked, and lights up while
-// the pointer is over it. What it draws is exactly what its hit test covers:
-// the cells of getCellBox().
+// the pointer is over it. It draws console cells in exactly the places of
+// getCellBox(), so the pointer is on it when its view cell is in that box.
 class Button : public kv::ViewObject {
 public:
     Button(const std::string &label, kv::Vector where, std::function<void()> onClick);

@@ -58,7 +58,7 @@ protected:
     static kv::Vector middleOf(float column, float row)
     {
         const float width = 14.0f, height = 28.0f; // cells of 10 × 20 at VIEW_CELL_SCALE
-        return kv::Vector(width * column - width / 10 + width / 2, height * row + height / 5 + height / 2);
+        return kv::Vector(width * (column + 0.5f), height * (row + 0.5f));
     }
 
     void click(kv::Vector pixel)
@@ -99,12 +99,12 @@ TEST_F(DungeonTest, ThePointerOverALabelIsWhatLightsItUp)
 {
     kv::ViewObject *fight = label("Fight");
     ASSERT_NE(fight, nullptr);
-    EXPECT_FALSE(kv::InputManager::instance().getPointer().isOver(*fight)) << "no pointer yet";
     const kv::Box box = fight->getCellBox();
+    EXPECT_FALSE(kv::InputManager::instance().getPointer().isInViewCells(box)) << "no pointer yet";
     kv::InputManager::instance().injectMouse(kv::MouseAction::Moved, middleOf(box.corner.x + 2, box.corner.y + 1));
     kv::GameManager::instance().runFrame();
-    EXPECT_TRUE(kv::InputManager::instance().getPointer().isOver(*fight));
-    EXPECT_FALSE(kv::InputManager::instance().getPointer().isOver(*label("Rest")));
+    EXPECT_TRUE(kv::InputManager::instance().getPointer().isInViewCells(box));
+    EXPECT_FALSE(kv::InputManager::instance().getPointer().isInViewCells(label("Rest")->getCellBox()));
 
     // Fighting until the goblin falls, then once more.
     for (int blow = 0; blow < 4; ++blow)
