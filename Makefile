@@ -77,9 +77,10 @@ check-format:
 	scripts/check-format.sh
 
 # The Debian packages a target needs; `make test` and `make deb` also check the
-# Debian package, with lintian.
+# Debian package, with lintian; `make test` also compares the console with libtcod.
 DEPS_GROUPS ?=
-test deb: DEPS_GROUPS = package
+test: DEPS_GROUPS = package libtcod
+deb: DEPS_GROUPS = package
 deps:
 	@scripts/install-deps.sh $(DEPS_GROUPS)
 

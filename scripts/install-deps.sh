@@ -6,6 +6,7 @@
 #   scripts/install-deps.sh fuzz     and what `make fuzz` needs
 #   scripts/install-deps.sh format   and what the format check needs
 #   scripts/install-deps.sh package  and what checking the Debian package needs (`make test`)
+#   scripts/install-deps.sh libtcod  and libtcod, which the console is compared against (`make test`)
 #   scripts/install-deps.sh windows  and what the Windows cross-build and Wine runs need
 #   scripts/install-deps.sh sfml3    and what making the SFML 3 chroot needs (`make test-sfml3`)
 #   scripts/install-deps.sh --list [GROUP...]   print the packages, one a line; install nothing
@@ -22,6 +23,10 @@ packages=(
 fuzz_packages=(clang libclang-rt-14-dev)
 # dpkg-shlibdeps, which CPack asks for the package's library dependencies, is in dpkg-dev.
 package_packages=(dpkg-dev lintian)
+# libtcod is only compared against (a test of the console's text layout, a bench), as a
+# black box through its public API; nothing of it is built into the engine. A group of its
+# own, so that the SFML 3 chroot, made from the package group, does not grow SDL's tree.
+libtcod_packages=(libtcod-dev)
 # The posix-threads flavour of mingw-w64, because std::thread and std::mutex (which
 # SFML and OpenAL Soft use) need it. wine64 alone runs 64-bit programs, so no i386
 # architecture is added. Wine loads the X, GL and PulseAudio libraries at run time
@@ -53,9 +58,10 @@ for group in "$@"; do
     fuzz) packages+=("${fuzz_packages[@]}") ;;
     format) packages+=(clang-format) ;;
     package) packages+=("${package_packages[@]}") ;;
+    libtcod) packages+=("${libtcod_packages[@]}") ;;
     windows) packages+=("${windows_packages[@]}") ;;
     sfml3) packages+=("${sfml3_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format, package, windows, sfml3)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format, package, libtcod, windows, sfml3)" >&2; exit 2 ;;
   esac
 done
 

@@ -47,17 +47,23 @@ struct Rgb {
     {
         return (std::uint32_t(r) << 24) | (std::uint32_t(g) << 16) | (std::uint32_t(b) << 8) | a;
     }
+    /// True when the two colours are the same in every field.
     friend constexpr bool operator==(const Rgb &x, const Rgb &y)
     {
         return x.r == y.r && x.g == y.g && x.b == y.b && x.a == y.a;
     }
+    /// True when the two colours differ in any field.
     friend constexpr bool operator!=(const Rgb &x, const Rgb &y) { return !(x == y); }
 };
 
 /// How a colour is put over the one a cell already has.
 enum class Blend {
     Replace, ///< the new colour, opacity and all, takes the old one's place
-    Alpha,   ///< the new colour laid over the old at its opacity
+    /// The new colour laid over the old at its opacity (the usual "over"):
+    /// half-opaque red on opaque blue is opaque purple. Over Rgb::none() the
+    /// new colour stays as it is, opacity and all, so that what lies under the
+    /// console later shows through it just as much.
+    Alpha,
 };
 
 /// What putting the colour over the one under it makes.
