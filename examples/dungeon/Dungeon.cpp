@@ -122,7 +122,7 @@ int Button::handleEvent(const kv::Event *event)
 void populate(Adventure &adventure)
 {
     adventure.tell("You wake in the crypts under Kavrin. Your torch burns low and the walls are cold.");
-    adventure.tell("A {green}goblin{/} mutters somewhere to the south-east.");
+    adventure.tell("A {#78dc5a}goblin{/} mutters somewhere to the south-east.");
     adventure.tell("Arrow keys walk. Click a label to rest, fight or leave.");
     auto *hero = new Hero(adventure);
     new Screen(adventure, *hero);

@@ -39,7 +39,7 @@ void Screen::drawMap(kv::Vector torch)
 void Screen::drawPanel()
 {
     const kv::CellRect panel{MAP_WIDTH + 1, 0, COLUMNS - MAP_WIDTH - 1, 7};
-    cells.drawFrame(panel, kv::FrameLines::Double, GOLD, kv::Rgb::none(), " Hero ");
+    cells.drawFrame(panel, kv::FrameLines::Double, GOLD, kv::Rgb::none(), "Hero");
     // The health bar: a gradient from red to green, dark beyond the health left.
     const int barWidth = panel.width - 4;
     const int filled = barWidth * adventure.health / adventure.most;
@@ -59,7 +59,7 @@ void Screen::drawPanel()
 void Screen::drawLog(const kv::CellRect &box)
 {
     cells.fill(box, kv::ConsoleCell{U' ', PARCHMENT, kv::Rgb(28, 24, 36)});
-    cells.drawFrame(box, kv::FrameLines::Single, kv::Rgb(180, 160, 220), kv::Rgb::none(), " Messages ");
+    cells.drawFrame(box, kv::FrameLines::Single, kv::Rgb(180, 160, 220), kv::Rgb::none(), "Messages");
     const int width = box.width - 4;
     int bottom = box.y + box.height - 1;
     for (auto message = adventure.messages.rbegin(); message != adventure.messages.rend(); ++message) {
