@@ -10,7 +10,8 @@ SFML3_BUILD ?= build-sfml3
 # Seconds each fuzz target runs under `make fuzz`.
 FUZZ_SECONDS ?= 180
 
-.PHONY: play test test-windows windows-zip test-sfml3 build game deps deb bench screenshots docs fuzz check-format clean
+.PHONY: play test test-windows windows-zip test-sfml3 build game deps deb bench screenshots docs fuzz check-format clean \
+	web serve-web test-web
 
 # The game needs a screen to open its window on: without one, say so before
 # building anything. (`make test` brings a virtual screen of its own.)
@@ -45,8 +46,36 @@ windows-zip:
 test-sfml3:
 	JOBS=$(JOBS) scripts/test-sfml3.sh $(SFML3_BUILD)
 
+# The browser build: $(WEB_BUILD)/kavrin/ holds index.html, kavrin.js, kavrin.wasm and
+# kavrin.data, a page that plays the game from any static web server; the examples'
+# pages lie beside it. Made with Debian's emscripten only.
+WEB_BUILD ?= build-web
+WEB_PORT ?= 8000
+# Emscripten runs its JavaScript tools with whatever node is first on the PATH; the
+# acorn modules they need are Debian's.
+export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
+
+web:
+	@scripts/install-deps.sh web
+	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
+	cmake --build $(WEB_BUILD) -j $(JOBS) --target kavrin
+	@echo "The page: $(WEB_BUILD)/kavrin/index.html (make serve-web shows it on http://127.0.0.1:$(WEB_PORT)/)"
+
+# Serves the page on this machine only.
+serve-web: web
+	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
+	/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/kavrin
+
+# The page in headless Chromium: its start screen, level 1, the desktop's recording of a
+# whole game won replayed frame for frame, a missing file named on the page.
+test-web: web
+	/usr/bin/python3 tests/web/test_web.py --page $(WEB_BUILD)/kavrin --desktop $(BUILD)
+
 bench: build
 	scripts/with-display.sh $(BUILD)/bench/kv-bench
+	if [ -x $(BUILD)/bench/kv-tcod-bench ]; then \
+	  scripts/with-display.sh $(BUILD)/bench/kv-tcod-bench $(BUILD)/run/kv-font.ttf; \
+	else echo "kv-tcod-bench not built (no libtcod-dev): libtcod's side left out"; fi
 
 screenshots: build
 	scripts/with-display.sh scripts/screenshots.sh $(BUILD)
@@ -81,6 +110,7 @@ check-format:
 DEPS_GROUPS ?=
 test: DEPS_GROUPS = package libtcod
 deb: DEPS_GROUPS = package
+bench: DEPS_GROUPS = libtcod
 deps:
 	@scripts/install-deps.sh $(DEPS_GROUPS)
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Builds the fuzz targets with clang's libFuzzer (in their own build directory)
 # and runs them side by side for a set time each, seeded with the project's own
-# sprite files and synthesised sounds. The corpora grow across runs.
+# sprite files (the examples' many-coloured ones too) and synthesised sounds, and
+# given fuzz/<target>.dict where there is one. The corpora grow across runs.
 #
 #   scripts/fuzz.sh [seconds per target] [build directory]
 #
@@ -25,19 +26,24 @@ seed_sprite="$build/fuzz/sprite/seeds"
 seed_wave="$build/fuzz/wave/seeds"
 # Recordings start from nothing: the fuzzer finds the magic and the format itself.
 mkdir -p "$seed_sprite" "$seed_wave" "$build/fuzz/recording/seeds"
-cp "$root"/assets/*.txt "$seed_sprite/"
+cp "$root"/assets/*.txt "$root"/examples/sprites/*.txt "$seed_sprite/"
 "$build/kv-synth" "$seed_wave" > /dev/null
 
 pids=()
 for target in "${targets[@]}"; do
     dir="$build/fuzz/$target"
     mkdir -p "$dir/corpus"
+    # A target may have a dictionary of the words its files are made of.
+    dict=()
+    if [ -f "$root/fuzz/$target.dict" ]; then
+        dict=(-dict="$root/fuzz/$target.dict")
+    fi
     (
         cd "$dir"
         export ASAN_OPTIONS="detect_leaks=1:${ASAN_OPTIONS:-}"
         export UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:${UBSAN_OPTIONS:-}"
         "$build/kv-fuzz-$target" -max_total_time="$seconds" -rss_limit_mb="$rss_limit_mb" -timeout=10 \
-            -print_final_stats=1 corpus seeds > run.log 2>&1
+            -print_final_stats=1 "${dict[@]}" corpus seeds > run.log 2>&1
     ) &
     pids+=($!)
 done

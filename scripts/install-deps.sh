@@ -9,6 +9,7 @@
 #   scripts/install-deps.sh libtcod  and libtcod, which the console is compared against (`make test`)
 #   scripts/install-deps.sh windows  and what the Windows cross-build and Wine runs need
 #   scripts/install-deps.sh sfml3    and what making the SFML 3 chroot needs (`make test-sfml3`)
+#   scripts/install-deps.sh web      and what the browser build and its tests need (`make web`, `make test-web`)
 #   scripts/install-deps.sh --list [GROUP...]   print the packages, one a line; install nothing
 set -euo pipefail
 
@@ -43,6 +44,12 @@ windows_packages=(
   imagemagick
 )
 
+# The browser build: Debian's emscripten (its libc, libc++, GLFW, WebGL and OpenAL come
+# prebuilt, nothing is downloaded), SFML's headers and stb_truetype for the font, node
+# with the acorn modules emscripten runs, and the headless Chromium the tests drive over
+# its DevTools port from Debian's own python3 with python3-websocket.
+web_packages=(cmake g++ make emscripten libsfml-dev libstb-dev fonts-dejavu-core nodejs node-acorn chromium python3 python3-websocket python3-pil)
+
 # debootstrap makes the Debian testing system the SFML 3 leg builds in (scripts/test-sfml3.sh).
 sfml3_packages=(debootstrap)
 
@@ -61,7 +68,8 @@ for group in "$@"; do
     libtcod) packages+=("${libtcod_packages[@]}") ;;
     windows) packages+=("${windows_packages[@]}") ;;
     sfml3) packages+=("${sfml3_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format, package, libtcod, windows, sfml3)" >&2; exit 2 ;;
+    web) packages+=("${web_packages[@]}") ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format, package, libtcod, windows, sfml3, web)" >&2; exit 2 ;;
   esac
 done
 

@@ -80,6 +80,15 @@ struct Settings {
     std::string replayFile;
     /// On, no window is opened, and a replay runs its frames back to back.
     bool headless = false;
+    /// A bitmap tileset to draw every cell from instead of the font: a PNG of
+    /// 16 × 16 tiles in the layout of code page 437, read from the resource
+    /// folder when relative; empty (the default) for the font. With one, a
+    /// cell is one tile: the grid's pixel sizes are taken as columns × the
+    /// tile's width and rows × its height, tiles are drawn pixel for pixel,
+    /// and the picture is scaled by whole numbers when the window is larger.
+    /// A file that is not such a PNG makes start() fail with a message naming
+    /// it and why, as a font that cannot be loaded does.
+    std::string tilesetFile;
 
     /// Makes the grid's columns × rows cells exactly cover the picture, so
     /// that every one of them shows and none more.

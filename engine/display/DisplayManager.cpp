@@ -11,6 +11,7 @@
 #include "Platform.h"
 #include "PngFile.h"
 #include "SfmlCompat.h"
+#include "Tileset.h"
 #include "WindowFit.h"
 
 #include <cctype>
@@ -98,8 +99,9 @@ DisplayManager &DisplayManager::instance()
 }
 
 DisplayManager::DisplayManager()
-    : font(std::make_unique<sf::Font>()), batch(std::make_unique<CellBatch>(*font)),
-      cache(std::make_unique<FrameCache>()), kept(std::make_unique<KeptPicture>())
+    : font(std::make_unique<sf::Font>()), tileset(std::make_unique<Tileset>()),
+      batch(std::make_unique<CellBatch>(*font)), cache(std::make_unique<FrameCache>()),
+      kept(std::make_unique<KeptPicture>())
 {
 }
 
@@ -133,12 +135,13 @@ int DisplayManager::start()
         return -1;
     }
     watchWindowLoss(sfml::nativeHandle(*window));
-    fitViewToWindow();
     kept->attach(*window);
     keepGraphicsDriverLoaded();
     window->setMouseCursorVisible(settings.pointerVisible);
     window->setVerticalSyncEnabled(true);
-    if (!loadFont())
+    const bool loaded = loadFont() && loadTileset();
+    fitViewToWindow();
+    if (!loaded)
         return -1;
     return Manager::start();
 }
@@ -159,6 +162,7 @@ bool DisplayManager::loadFont()
     }
     const bool regularFile = !isPresentButNotRegularFile(path);
     fontLoaded = regularFile && sfml::openFont(*font, path);
+    batch->glyphs().forget();
     if (!fontLoaded) {
         std::string message = "Error! Unable to load font '" + path + "'.\n";
         if (!regularFile)
@@ -175,21 +179,63 @@ bool DisplayManager::loadFont()
     return fontLoaded;
 }
 
+bool DisplayManager::loadTileset()
+{
+    if (settings.tilesetFile.empty())
+        return true;
+    const std::string path = pathIn(settings.resourceFolder, settings.tilesetFile);
+    std::string why;
+    if (!tileset->load(path, why)) {
+        const std::string message =
+            "Error! Unable to load tileset '" + path + "'.\nError: " + path + ": " + why + ".\n";
+        std::fputs(message.c_str(), stdout);
+        std::fflush(stdout);
+        LogManager::instance().log("%s", message.c_str());
+        return false;
+    }
+    remakeBatch();
+    return true;
+}
+
+void DisplayManager::unloadTileset()
+{
+    if (!tileset->isLoaded())
+        return;
+    tileset->unload();
+    remakeBatch();
+}
+
+Grid DisplayManager::cellGrid() const
+{
+    Grid grid = Grid::of(settings);
+    if (tileset->isLoaded()) {
+        grid.pixelWidth = static_cast<float>(grid.columns) * static_cast<float>(tileset->tileWidth());
+        grid.pixelHeight = static_cast<float>(grid.rows) * static_cast<float>(tileset->tileHeight());
+    }
+    return grid;
+}
+
+void DisplayManager::remakeBatch()
+{
+    flush();
+    batch = std::make_unique<CellBatch>(*font, cellGrid());
+    batch->setDrawEveryBackground(fullRedraw);
+    batch->useTileset(tileset.get());
+    if (windowHandedOut)
+        batch->noteForeignDrawing();
+    cache->pictureLost();
+}
+
 void DisplayManager::useSettings(const Settings &next)
 {
     const bool reopen =
         next.pictureWidth != settings.pictureWidth || next.pictureHeight != settings.pictureHeight
-        || pathIn(next.resourceFolder, next.fontFile) != pathIn(settings.resourceFolder, settings.fontFile);
+        || pathIn(next.resourceFolder, next.fontFile) != pathIn(settings.resourceFolder, settings.fontFile)
+        || pathIn(next.resourceFolder, next.tilesetFile) != pathIn(settings.resourceFolder, settings.tilesetFile);
     const bool regrid = !sameGrid(next, settings);
     settings = next;
-    if (regrid) {
-        flush();
-        batch = std::make_unique<CellBatch>(*font, Grid::of(settings));
-        batch->setDrawEveryBackground(fullRedraw);
-        if (windowHandedOut)
-            batch->noteForeignDrawing();
-        cache->pictureLost();
-    }
+    if (regrid)
+        remakeBatch();
     if (window && reopen) {
         stop();
     } else if (window) {
@@ -216,8 +262,9 @@ sf::Vector2u DisplayManager::windowSizeFor(sf::Vector2u desktop)
 
 void DisplayManager::fitViewToWindow()
 {
+    // Tiles are drawn pixel for pixel: a picture pixel stays a square of whole window pixels.
     if (window)
-        fit::fitView(*window, pictureSize());
+        fit::fitView(*window, pictureSize(), tileset->isLoaded());
 }
 
 void DisplayManager::stop()
@@ -228,6 +275,7 @@ void DisplayManager::stop()
     window.reset();
     kept->detach();
     endFrame();
+    unloadTileset();
     cache->forget();
     windowHandedOut = false;
     fontLoaded = false;
@@ -247,38 +295,80 @@ int DisplayManager::drawChar(Vector position, char ch, Color color)
         return -1;
     if (!batch->canBeSeen(*window, x, y, cellWidth, cellHeight))
         return 0;
-    if (!batching) {
+    // A tile is drawn by the batch alone.
+    if (!batching && !tileset->isLoaded()) {
         batch->drawDirectly(*window, x, y, cellWidth, cellHeight, ch, color);
         cache->foreignDrawing();
         return 0;
     }
     batch->queue(Cell{x, y, cellScale, CellBatch::lookOf(ch, color)});
+    if (!batching)
+        cache->foreignDrawing();
     // Whoever holds the window may draw over this cell next.
-    if (windowHandedOut)
+    if (windowHandedOut || !batching)
         batch->flush(*window);
     return 0;
 }
 
-// Until the cell batch draws any colour and code point, a console cell shows
-// as the nearest of the eight colours and its glyph when it is ASCII.
 int DisplayManager::drawCell(Vector position, const ConsoleCell &cell)
 {
-    const char ch = cell.glyph < 0x80 ? static_cast<char>(cell.glyph) : '?';
-    const Rgb &c = cell.foreground;
-    const int index = (c.r >= 128 ? 1 : 0) | (c.g >= 128 ? 2 : 0) | (c.b >= 128 ? 4 : 0);
-    return drawChar(position, ch, static_cast<Color>(index));
+    const float x = position.x - viewColumn;
+    const float y = position.y - viewRow;
+    const float cellWidth = getCellWidth();
+    const float cellHeight = getCellHeight();
+    if (CellTally::instance().isActive() && wholeCellInside(x, y, cellWidth, cellHeight, pictureSize()))
+        CellTally::instance().add(x, y, cell, cellScale);
+    if (!window)
+        return -1;
+    if (!batch->canBeSeen(*window, x, y, cellWidth, cellHeight))
+        return 0;
+    batch->queue(CellBatch::cellOf(x, y, cellScale, cell));
+    // Unbatched, every cell goes into the window at once, as drawChar's do.
+    if (!batching)
+        cache->foreignDrawing();
+    if (windowHandedOut || !batching)
+        batch->flush(*window);
+    return 0;
 }
+
+namespace {
+
+/// The console's cells from first up to (not including) last along one axis
+/// that lie strictly between the ends of a range of world cells.
+void cellsWithin(float origin, int count, float rangeStart, float rangeEnd, int &first, int &last)
+{
+    first = 0;
+    last = count;
+    // Worked in doubles and clamped before any conversion: ranges may be endless.
+    const double start = std::floor(static_cast<double>(rangeStart) - origin) + 1.0;
+    const double end = std::ceil(static_cast<double>(rangeEnd) - origin);
+    if (start > first)
+        first = start >= count ? count : static_cast<int>(start);
+    if (end < last)
+        last = end <= first ? first : static_cast<int>(end);
+}
+
+/// A cell that paints nothing: a space over no background.
+bool paintsNothing(const ConsoleCell &cell) { return cell.glyph == U' ' && cell.background.isNone(); }
+
+} // namespace
 
 int DisplayManager::drawConsole(const Console &console, Vector position)
 {
-    int result = 0;
-    for (int y = 0; y < console.getRows(); ++y)
-        for (int x = 0; x < console.getColumns(); ++x)
-            if (drawCell(Vector(position.x + static_cast<float>(x), position.y + static_cast<float>(y)),
-                         console.at(x, y))
-                != 0)
-                result = -1;
-    return result;
+    if (!window && !CellTally::instance().isActive())
+        return -1;
+    // Only the rows and columns that can be seen are visited, as a sprite's are.
+    const CellRange seen = getVisibleCells();
+    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    cellsWithin(position.x, console.getColumns(), seen.left, seen.right, firstColumn, lastColumn);
+    cellsWithin(position.y, console.getRows(), seen.top, seen.bottom, firstRow, lastRow);
+    for (int y = firstRow; y < lastRow; ++y)
+        for (int x = firstColumn; x < lastColumn; ++x) {
+            const ConsoleCell &cell = console.at(x, y);
+            if (!paintsNothing(cell))
+                drawCell(Vector(position.x + static_cast<float>(x), position.y + static_cast<float>(y)), cell);
+        }
+    return window ? 0 : -1;
 }
 
 int DisplayManager::saveScreenshot(const std::string &file)
@@ -309,7 +399,8 @@ bool DisplayManager::drawPictureShown(sf::Image &picture)
     const sf::Vector2u size = pictureSize();
     if (!sfml::makeRenderTexture(target, size.x, size.y))
         return false;
-    CellBatch cells(*font, Grid::of(settings));
+    CellBatch cells(*font, cellGrid());
+    cells.useTileset(tileset.get());
     for (const Cell &cell : cache->cellsOnScreen())
         cells.queue(cell);
     cells.flush(target);
@@ -435,20 +526,20 @@ int DisplayManager::getColumns() const { return settings.columns; }
 int DisplayManager::getRows() const { return settings.rows; }
 float DisplayManager::getGridPixelWidth() const { return settings.gridPixelWidth; }
 float DisplayManager::getGridPixelHeight() const { return settings.gridPixelHeight; }
-float DisplayManager::getCellWidth() const { return Grid::of(settings).cellWidth(cellScale); }
-float DisplayManager::getCellHeight() const { return Grid::of(settings).cellHeight(cellScale); }
+float DisplayManager::getCellWidth() const { return cellGrid().cellWidth(cellScale); }
+float DisplayManager::getCellHeight() const { return cellGrid().cellHeight(cellScale); }
 
 unsigned DisplayManager::getPictureWidth() const { return settings.pictureWidth; }
 unsigned DisplayManager::getPictureHeight() const { return settings.pictureHeight; }
 
 int DisplayManager::getVisibleColumns(float scale) const
 {
-    return wholeCellsIn(settings.pictureWidth, Grid::of(settings).cellWidth(scale));
+    return wholeCellsIn(settings.pictureWidth, cellGrid().cellWidth(scale));
 }
 
 int DisplayManager::getVisibleRows(float scale) const
 {
-    return wholeCellsIn(settings.pictureHeight, Grid::of(settings).cellHeight(scale));
+    return wholeCellsIn(settings.pictureHeight, cellGrid().cellHeight(scale));
 }
 
 float DisplayManager::getCellAspect() const { return getCellHeight() / getCellWidth(); }

@@ -25,6 +25,8 @@ namespace kv {
 class CellBatch;
 class FrameCache;
 class KeptPicture;
+class Tileset;
+struct Grid;
 namespace sfml {
 struct WindowEvent;
 }
@@ -39,7 +41,10 @@ struct CellRange {
 };
 
 /// Owns the window and turns the engine's grid of character cells into pixels.
-/// Every cell is an opaque black background with one bold glyph on it.
+/// A character cell (drawChar) is an opaque black background with one bold
+/// glyph on it; a console cell (drawCell) a glyph of any code point in any
+/// colour over a background of any colour, or none (see the API main page,
+/// "Glyphs, fonts and tilesets").
 ///
 /// Cells are queued and drawn together when the frame is shown (or when the
 /// window is handed out), and what they paint is the same as drawing each
@@ -83,8 +88,9 @@ public:
     [[nodiscard]] static bool isHeadlessAsked();
 
     /// Shows the picture as large as the window's current size allows without
-    /// stretching it, centred between black bars. The display does this itself
-    /// whenever the window is resized.
+    /// stretching it, centred between black bars; with a tileset, at a whole
+    /// number of window pixels per picture pixel when the window is larger than
+    /// the picture. The display does this itself whenever the window is resized.
     void fitViewToWindow();
 
     /// A window pixel carried into the picture's own pixels, whatever the
@@ -104,11 +110,15 @@ public:
 
     /// Draws one console cell at a world position in cells, as drawChar does
     /// a character: its glyph in its foreground colour over its background,
-    /// or over what is under it when the background is Rgb::none(). -1
-    /// without a window.
+    /// which fills the cell and is blended over what is under it by its
+    /// opacity (Rgb::none() leaves it). A glyph the font lacks shows U+FFFD,
+    /// named once in the log. -1 without a window; a cell that cannot be seen
+    /// costs nothing (and gives 0).
     int drawCell(Vector position, const ConsoleCell &cell);
     /// Draws a whole console with its top-left cell at a world position in
-    /// cells. -1 without a window.
+    /// cells: only its rows and columns that can be seen are visited, and a
+    /// cell that paints nothing (a space with no background) is passed over.
+    /// -1 without a window.
     int drawConsole(const Console &console, Vector position);
     /// Writes the picture on screen to a PNG file: the cells of the frame
     /// last shown, at the picture's own size (getPictureWidth() ×
@@ -147,7 +157,8 @@ public:
     /// what the caller draws or reads comes after them; the frame is then drawn
     /// and shown in full. From now until stop(), every cell drawn goes into the
     /// window before drawChar() returns, so drawing through this pointer, kept
-    /// or not, lands on top of the cells drawn before it.
+    /// or not, lands on top of the cells drawn before it. In the browser
+    /// (`make web`) there is no SFML window: always null there.
     [[nodiscard]] sf::RenderWindow *getWindow();
 
     /// Turns the window's key repeat on or off: a held key gives one press, or
@@ -240,6 +251,13 @@ private:
     void openWindow();
     /// Loads the settings' font: false, with a message, when it cannot.
     bool loadFont();
+    /// Loads the settings' tileset, if they name one: false, with a message, when it cannot.
+    bool loadTileset();
+    void unloadTileset();
+    /// The grid as cells are drawn: the settings', its cells a tile's size with a tileset.
+    [[nodiscard]] Grid cellGrid() const;
+    /// A new batch for the grid and the tileset; the picture on screen is unknown to it.
+    void remakeBatch();
     [[nodiscard]] sf::Vector2u pictureSize() const;
     /// Draws the cells on screen into an image of the picture's size: false
     /// when no off-screen picture can be had.
@@ -250,8 +268,9 @@ private:
     enum class ExposureWatch { NotAsked, Watching, Blind };
 
     std::unique_ptr<sf::Font> font;
+    std::unique_ptr<Tileset> tileset;
     std::unique_ptr<sf::RenderWindow> window;
-    std::unique_ptr<CellBatch> batch; ///< Refers to the font.
+    std::unique_ptr<CellBatch> batch; ///< Refers to the font and the tileset.
     std::unique_ptr<FrameCache> cache;
     Settings settings;
     std::unique_ptr<KeptPicture> kept;

@@ -41,12 +41,18 @@ void Sprite::addFrame(const Frame &frame)
 {
     if (frameCount >= maxFrameCount)
         return;
-    const std::string &added = frame.getCharacters();
+    const bool coloured = frame.hasColours();
+    const std::size_t length = coloured ? frame.getCells().size() : frame.getCharacters().size();
     const bool sameShape = !runs.empty() && runs.back().width == frame.getWidth()
-                           && runs.back().height == frame.getHeight() && runs.back().length == added.size();
+                           && runs.back().height == frame.getHeight() && runs.back().length == length
+                           && runs.back().coloured == coloured;
     if (!sameShape)
-        runs.push_back(FrameRun{frameCount, frame.getWidth(), frame.getHeight(), added.size(), characters.size()});
-    characters += added;
+        runs.push_back(FrameRun{frameCount, frame.getWidth(), frame.getHeight(), length,
+                                coloured ? cells.size() : characters.size(), coloured});
+    if (coloured)
+        cells.insert(cells.end(), frame.getCells().begin(), frame.getCells().end());
+    else
+        characters += frame.getCharacters();
     ++frameCount;
 }
 
@@ -66,7 +72,7 @@ int Sprite::draw(int index, Vector position) const
     const FrameRun &run = runOf(index);
     if (run.length == 0)
         return 0;
-    const char *cells = characters.data() + run.start + static_cast<std::size_t>(index - run.firstFrame) * run.length;
+    const std::size_t first = run.start + static_cast<std::size_t>(index - run.firstFrame) * run.length;
 
     const int w = run.width;
     const int h = run.height;
@@ -87,7 +93,10 @@ int Sprite::draw(int index, Vector position) const
                 return 0;
             const Vector cell(static_cast<float>(j) + position.x - static_cast<float>(halfWidth),
                               static_cast<float>(i) + position.y - static_cast<float>(halfHeight));
-            display.drawChar(cell, cells[at], color);
+            if (run.coloured)
+                display.drawCell(cell, cells[first + at]);
+            else
+                display.drawChar(cell, characters[first + at], color);
         }
     }
     return 0;
@@ -112,6 +121,11 @@ Frame Sprite::getFrame(int index) const
         return Frame();
     const FrameRun &run = runOf(index);
     const std::size_t start = run.start + static_cast<std::size_t>(index - run.firstFrame) * run.length;
+    if (run.coloured) {
+        const auto from = cells.begin() + static_cast<std::ptrdiff_t>(start);
+        return Frame(run.width, run.height,
+                     std::vector<ConsoleCell>(from, from + static_cast<std::ptrdiff_t>(run.length)));
+    }
     return Frame(run.width, run.height, characters.substr(start, run.length));
 }
 

@@ -13,6 +13,11 @@ namespace kv {
 
 /// A picture of one or more equal-sized frames in one colour, shown for
 /// slowdown game frames each. Owned by the resource manager and shared.
+///
+/// Frames may be many-coloured (Frame::hasColours()): such a frame is drawn
+/// cell by cell in its own glyphs and colours through
+/// DisplayManager::drawCell(), and the sprite's colour is not used for it. A
+/// plain frame is drawn through DisplayManager::drawChar() in the sprite's colour.
 class Sprite {
 public:
     /// A sprite for at most maxFrameCount frames, with none yet.
@@ -29,10 +34,9 @@ public:
     void reserveCharacters(std::size_t count);
 
     /// Draws frame index centred on position: 0, or -1 for an index out of
-    /// range. A frame w wide and h high fills the cells of columns x − w/2 to
-    /// x − w/2 + w − 1 and rows y − h/2 to y − h/2 + h − 1, halves rounded
-    /// down: a 1 × 1 frame at (10, 10) fills cell (10, 10), a 3 × 3 frame cells
-    /// 9 to 11 each way, a 2 × 2 frame cells 9 and 10.
+    /// range. A many-coloured frame's cells land where a plain frame's would. A frame w wide and h high fills the cells
+    /// of columns x − w/2 to x − w/2 + w − 1 and rows y − h/2 to y − h/2 + h − 1, halves rounded down: a 1 × 1 frame at
+    /// (10, 10) fills cell (10, 10), a 3 × 3 frame cells 9 to 11 each way, a 2 × 2 frame cells 9 and 10.
     int draw(int index, Vector position) const;
 
     /// Width of every frame in characters.
@@ -47,7 +51,7 @@ public:
     int getFrameCount() const;
     /// Most frames the sprite takes.
     int getMaxFrameCount() const;
-    /// The colour every frame is drawn in.
+    /// The colour every plain frame is drawn in; many-coloured frames carry their own.
     Color getColor() const;
     /// Sets the colour.
     void setColor(Color color);
@@ -72,8 +76,9 @@ private:
         int firstFrame;
         int width;
         int height;
-        std::size_t length; ///< characters of each frame of the run
-        std::size_t start;  ///< where the run's first frame begins in characters
+        std::size_t length; ///< characters, or cells, of each frame of the run
+        std::size_t start;  ///< where the run's first frame begins in characters, or cells
+        bool coloured;      ///< the run's frames are held in cells, not characters
     };
 
     /// The run holding frame index, which must exist.
@@ -86,8 +91,10 @@ private:
     Color color = Color::White;
     int slowdown = 0;
     std::vector<FrameRun> runs;
-    /// Every frame's characters, one frame after the other.
+    /// Every plain frame's characters, one frame after the other.
     std::string characters;
+    /// Every many-coloured frame's cells, one frame after the other.
+    std::vector<ConsoleCell> cells;
     std::string label;
 };
 

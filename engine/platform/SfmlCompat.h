@@ -171,6 +171,14 @@ inline void limitDrawing(sf::RenderWindow &window, const WindowArea *area)
     window.setView(view);
 }
 
+/// An image of the given size, every pixel the colour.
+inline void makeImage(sf::Image &image, unsigned width, unsigned height, sf::Color color)
+{
+    image.resize({width, height}, color);
+}
+inline sf::Color pixelOf(const sf::Image &image, unsigned x, unsigned y) { return image.getPixel({x, y}); }
+inline void setPixelOf(sf::Image &image, unsigned x, unsigned y, sf::Color color) { image.setPixel({x, y}, color); }
+
 #else
 
 inline constexpr sf::PrimitiveType TRIANGLES = sf::Triangles;
@@ -304,6 +312,14 @@ inline void limitDrawing(sf::RenderWindow &window, const WindowArea *area)
     if (window.setActive(true))
         limitGlDrawing(area, static_cast<int>(window.getSize().y));
 }
+
+/// An image of the given size, every pixel the colour.
+inline void makeImage(sf::Image &image, unsigned width, unsigned height, sf::Color color)
+{
+    image.create(width, height, color);
+}
+inline sf::Color pixelOf(const sf::Image &image, unsigned x, unsigned y) { return image.getPixel(x, y); }
+inline void setPixelOf(sf::Image &image, unsigned x, unsigned y, sf::Color color) { image.setPixel(x, y, color); }
 
 #endif
 

@@ -3,6 +3,7 @@
 #include "LogManager.h"
 #include "Path.h"
 #include "Sprite.h"
+#include "SpriteFileText.h"
 
 #include <cctype>
 #include <climits>
@@ -14,28 +15,6 @@
 namespace kv {
 
 namespace {
-
-struct ColorName {
-    const char *name;
-    Color color;
-};
-
-const ColorName COLOR_NAMES[] = {
-    {"black", Color::Black}, {"red", Color::Red},         {"green", Color::Green}, {"yellow", Color::Yellow},
-    {"blue", Color::Blue},   {"magenta", Color::Magenta}, {"cyan", Color::Cyan},   {"white", Color::White},
-};
-
-/// Reads one line; a carriage return directly before its line feed is not part
-/// of it. A last line without a line feed keeps all its characters.
-bool readLine(std::istream &in, std::string &line)
-{
-    if (!std::getline(in, line))
-        return false;
-    const bool endedByLineFeed = !in.eof();
-    if (endedByLineFeed && !line.empty() && line.back() == '\r')
-        line.pop_back();
-    return true;
-}
 
 /// Reads a number the way atoi does, but saturates instead of overflowing.
 int leadingNumber(const std::string &text)
@@ -57,17 +36,6 @@ int leadingNumber(const std::string &text)
     return static_cast<int>(value > INT_MAX ? INT_MAX : value);
 }
 
-bool colorFromName(const std::string &name, Color &color)
-{
-    for (const ColorName &entry : COLOR_NAMES) {
-        if (name == entry.name) {
-            color = entry.color;
-            return true;
-        }
-    }
-    return false;
-}
-
 struct SpriteHeader {
     int frameCount = 0;
     int width = 0;
@@ -76,14 +44,21 @@ struct SpriteHeader {
     Color color = Color::White;
 };
 
+/// Takes one header number: false when the line is missing or below minimum.
+bool takeNumber(bool present, const std::string &line, int minimum, int &value)
+{
+    if (!present)
+        return false;
+    value = leadingNumber(line);
+    return value >= minimum;
+}
+
 /// Reads one header number: false when the line is missing or below minimum.
 bool readNumber(std::istream &in, int minimum, int &value)
 {
     std::string line;
-    if (!readLine(in, line))
-        return false;
-    value = leadingNumber(line);
-    return value >= minimum;
+    const bool present = readSpriteLine(in, line);
+    return takeNumber(present, line, minimum, value);
 }
 
 /// A sprite that did not load is named on the standard error stream, and in
@@ -97,9 +72,11 @@ void reportLoadError(const char *message, const std::string &file)
         log.log("%s%s\n", message, file.c_str());
 }
 
-bool readHeader(std::istream &in, const std::string &file, SpriteHeader &header)
+/// The first line has been read (present false when the file is empty).
+bool readHeader(std::istream &in, bool present, const std::string &firstLine, const std::string &file,
+                SpriteHeader &header)
 {
-    if (!readNumber(in, 1, header.frameCount)) {
+    if (!takeNumber(present, firstLine, 1, header.frameCount)) {
         reportLoadError("Error: Invalid frame count in file ", file);
         return false;
     }
@@ -116,7 +93,7 @@ bool readHeader(std::istream &in, const std::string &file, SpriteHeader &header)
         return false;
     }
     std::string colorLine;
-    if (!readLine(in, colorLine)) {
+    if (!readSpriteLine(in, colorLine)) {
         reportLoadError("Error: Missing color value in file ", file);
         return false;
     }
@@ -127,7 +104,7 @@ bool readHeader(std::istream &in, const std::string &file, SpriteHeader &header)
     return true;
 }
 
-/// The characters of every frame together, as 64-bit so that no header overflows it.
+/// The characters of every frame together; asked only of a header within the ceiling.
 unsigned long long cellsOf(const SpriteHeader &header)
 {
     return static_cast<unsigned long long>(header.frameCount) * static_cast<unsigned long long>(header.width)
@@ -166,7 +143,7 @@ bool readFrames(std::istream &in, const SpriteHeader &header, Sprite &sprite)
     for (int f = 0; f < header.frameCount; ++f) {
         characters.clear();
         for (int r = 0; r < header.height; ++r) {
-            if (!readLine(in, row) || row.size() != width)
+            if (!readSpriteLine(in, row) || row.size() != width)
                 return false;
             characters += row;
         }
@@ -179,7 +156,55 @@ bool readFrames(std::istream &in, const SpriteHeader &header, Sprite &sprite)
 bool atEndOfFile(std::istream &in)
 {
     std::string row;
-    return !readLine(in, row);
+    return !readSpriteLine(in, row);
+}
+
+/// Reads the rest of a file of plain sprites, its first line read: the
+/// sprite, or null once the fault is reported.
+std::unique_ptr<Sprite> readPlainSpriteFile(std::istream &in, bool present, const std::string &firstLine,
+                                            const std::string &file)
+{
+    SpriteHeader header;
+    if (!readHeader(in, present, firstLine, file, header))
+        return nullptr;
+    if (exceedsSpriteCells(header.frameCount, header.width, header.height)) {
+        reportLoadError("Error: Sprite too large in file ", file);
+        return nullptr;
+    }
+    // A header may promise more rows than the file has bytes for: such a
+    // file cannot load, and nothing is set aside for the promise.
+    const long long left = bytesLeft(in);
+    if (left >= 0 && static_cast<unsigned long long>(left) < leastBytesOfRows(header)) {
+        reportLoadError(BAD_ROWS, file);
+        return nullptr;
+    }
+    auto sprite = std::make_unique<Sprite>(header.frameCount);
+    sprite->setWidth(header.width);
+    sprite->setHeight(header.height);
+    sprite->setSlowdown(header.slowdown);
+    sprite->setColor(header.color);
+    sprite->reserveCharacters(static_cast<std::size_t>(cellsOf(header)));
+    if (!readFrames(in, header, *sprite)) {
+        reportLoadError(BAD_ROWS, file);
+        return nullptr;
+    }
+    if (!atEndOfFile(in)) {
+        reportLoadError("Error: Lines after the last frame in file ", file);
+        return nullptr;
+    }
+    return sprite;
+}
+
+/// Reads the rest of a many-coloured sprite file: the sprite, or null once
+/// the fault is reported with its line. No header sets memory aside: cells
+/// are taken as their rows are read, so a file takes memory of its own size.
+std::unique_ptr<Sprite> readManyColouredSpriteFile(std::istream &in, const std::string &file)
+{
+    SpriteFileFault fault;
+    std::unique_ptr<Sprite> sprite = readManyColouredSprite(in, fault);
+    if (!sprite)
+        reportLoadError(fault.message, file + ", line " + std::to_string(fault.line));
+    return sprite;
 }
 
 /// The log line of a sound or music that did not load: the message players
@@ -273,35 +298,13 @@ int ResourceManager::loadSprite(const std::string &name, const std::string &labe
     }
     std::cout << "OPEN FILE" << std::endl;
 
-    SpriteHeader header;
-    if (!readHeader(in, file, header))
+    std::string firstLine;
+    const bool present = readSpriteLine(in, firstLine);
+    std::unique_ptr<Sprite> sprite = present && marksManyColouredSprite(firstLine)
+                                         ? readManyColouredSpriteFile(in, file)
+                                         : readPlainSpriteFile(in, present, firstLine, file);
+    if (!sprite)
         return -1;
-    if (cellsOf(header) > MAX_SPRITE_CELLS) {
-        reportLoadError("Error: Sprite too large in file ", file);
-        return -1;
-    }
-    // A header may promise more rows than the file has bytes for: such a
-    // file cannot load, and nothing is set aside for the promise.
-    const long long left = bytesLeft(in);
-    if (left >= 0 && static_cast<unsigned long long>(left) < leastBytesOfRows(header)) {
-        reportLoadError(BAD_ROWS, file);
-        return -1;
-    }
-    auto sprite = std::make_unique<Sprite>(header.frameCount);
-    sprite->setWidth(header.width);
-    sprite->setHeight(header.height);
-    sprite->setSlowdown(header.slowdown);
-    sprite->setColor(header.color);
-    sprite->reserveCharacters(static_cast<std::size_t>(cellsOf(header)));
-    if (!readFrames(in, header, *sprite)) {
-        reportLoadError(BAD_ROWS, file);
-        return -1;
-    }
-    if (!atEndOfFile(in)) {
-        reportLoadError("Error: Lines after the last frame in file ", file);
-        return -1;
-    }
-
     sprite->setLabel(label);
     sprites[spriteCount++] = sprite.release();
     return 0;

@@ -62,7 +62,12 @@ public:
     /// frame count, width, height, slowdown and colour name (black, red,
     /// green, yellow, blue, magenta, cyan or white) on its first five lines,
     /// then every frame's rows back to back, and ends after the last row; a
-    /// space is drawn as an opaque black cell (see the main page).
+    /// space is drawn as an opaque black cell (see the main page). A file whose
+    /// first line is "kv-sprite colours" holds a many-coloured sprite: a
+    /// palette, then frames of UTF-8 glyphs each with an optional colour and
+    /// background layer; its faults name the file and the line ("Error:
+    /// Letter not in the palette in file torch.txt, line 29"). See
+    /// "Many-coloured sprites" on the main page.
     [[nodiscard]] int loadSprite(const std::string &file, const std::string &label);
     /// The first sprite loaded under label, or null.
     [[nodiscard]] Sprite *getSprite(const std::string &label) const;

@@ -1,4 +1,4 @@
-// Sprite files read from disk: what loads, what fails and what each failure says.
+// Sprite files read from disk, plain and many-coloured: what loads, what fails and what each failure says.
 
 #include "Frame.h"
 #include "LogManager.h"
@@ -8,13 +8,17 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <fstream>
 #include <iterator>
+#include <set>
 #include <string>
 #include <tuple>
 #include <utility>
 
+using kv::ConsoleCell;
 using kv::ResourceManager;
+using kv::Rgb;
 using kvtest::Captured;
 
 namespace {
@@ -43,6 +47,50 @@ LoadResult load(const std::string &file, const std::string &label)
     return loaded;
 }
 
+/// Two frames of 3 × 2: box drawing and blocks, a colour layer of named and
+/// arbitrary colours, a background layer with "no background", and a second
+/// frame with no layers at all.
+const std::string TWO_FRAMES = "kv-sprite colours\n"
+                               "frames 2\n"
+                               "width 3\n"
+                               "height 2\n"
+                               "slowdown 4\n"
+                               "colour #12ab9F\n"
+                               "palette\n"
+                               "r red\n"
+                               "o #ff8000\n"
+                               "# #010203\n"
+                               ". none\n"
+                               "frame\n"
+                               "╔═╗\n"
+                               "█▒ \n"
+                               "colours\n"
+                               "ro#\n"
+                               " r.\n"
+                               "background\n"
+                               "..o\n"
+                               "#  \n"
+                               "frame\n"
+                               "abc\n"
+                               "déf\n";
+
+std::string replaced(std::string text, const std::string &from, const std::string &to)
+{
+    const std::size_t at = text.find(from);
+    EXPECT_NE(std::string::npos, at) << from;
+    if (at != std::string::npos)
+        text.replace(at, from.size(), to);
+    return text;
+}
+
+std::string withWindowsLineEnds(const std::string &text)
+{
+    std::string out;
+    for (char c : text)
+        out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+    return out;
+}
+
 class SpriteFileTest : public ::testing::Test {
 protected:
     void SetUp() override
@@ -55,6 +103,13 @@ protected:
         ResourceManager::instance().stop();
         kv::LogManager::instance().stop();
     }
+    /// Writes the file, then loads it as load() does.
+    LoadResult writeAndLoad(const std::string &file, const std::string &content, const std::string &label)
+    {
+        scratch.write(file, content);
+        return load(file, label);
+    }
+
     kvtest::ScratchDir scratch;
 };
 
@@ -386,4 +441,214 @@ TEST(SpriteTest, KeepsAtMostItsFrameCount)
     EXPECT_EQ(0, empty.getWidth());
     EXPECT_EQ(0, empty.getHeight());
     EXPECT_EQ("", empty.getCharacters());
+}
+
+TEST_F(SpriteFileTest, ManyColouredCellsHaveTheirGlyphsAndColours)
+{
+    const LoadResult loaded = writeAndLoad("two.txt", TWO_FRAMES, "two");
+    ASSERT_EQ(0, loaded.result) << loaded.output.err;
+    EXPECT_EQ("OPEN FILE\n", loaded.output.out);
+    EXPECT_EQ("", loaded.output.err);
+
+    const kv::Sprite *sprite = ResourceManager::instance().getSprite("two");
+    ASSERT_NE(nullptr, sprite);
+    EXPECT_EQ(2, sprite->getFrameCount());
+    EXPECT_EQ(3, sprite->getWidth());
+    EXPECT_EQ(2, sprite->getHeight());
+    EXPECT_EQ(4, sprite->getSlowdown());
+    EXPECT_EQ(kv::Color::White, sprite->getColor()) << "a colour of no name";
+
+    const Rgb black(0, 0, 0);
+    const Rgb teal(0x12, 0xab, 0x9f);
+    const Rgb red(255, 0, 0);
+    const Rgb orange(255, 0x80, 0);
+    const Rgb odd(1, 2, 3);
+    const kv::Frame first = sprite->getFrame(0);
+    ASSERT_TRUE(first.hasColours());
+    const std::vector<ConsoleCell> expected = {
+        {U'╔', red, Rgb::none()}, {U'═', orange, Rgb::none()}, {U'╗', odd, orange},
+        {U'█', teal, odd},        {U'▒', red, black},          {U' ', Rgb::none(), black},
+    };
+    EXPECT_EQ(expected, first.getCells());
+    EXPECT_EQ(U'╗', first.getGlyph(2, 0));
+    EXPECT_EQ(odd, first.getForeground(2, 0));
+    EXPECT_EQ(orange, first.getBackground(2, 0));
+    EXPECT_TRUE(first.getBackground(0, 0).isNone());
+    EXPECT_EQ("╔═╗█▒ ", first.getCharacters()) << "the glyphs in UTF-8";
+    EXPECT_EQ(ConsoleCell(), first.getCell(3, 0)) << "beyond the frame, a blank cell";
+    EXPECT_EQ(ConsoleCell(), first.getCell(0, -1));
+
+    const kv::Frame second = sprite->getFrame(1);
+    ASSERT_TRUE(second.hasColours());
+    EXPECT_EQ("abcdéf", second.getCharacters());
+    EXPECT_EQ(U'é', second.getGlyph(1, 1));
+    for (const ConsoleCell &cell : second.getCells()) {
+        EXPECT_EQ(teal, cell.foreground) << "a frame without layers is in the header's colour";
+        EXPECT_EQ(black, cell.background) << "on opaque black, as plain sprites are";
+    }
+}
+
+TEST_F(SpriteFileTest, ManyColouredFilesThatLoad)
+{
+    struct Case {
+        const char *name;
+        std::string content;
+    };
+    const Case cases[] = {
+        {"Windows line ends", withWindowsLineEnds(TWO_FRAMES)},
+        {"no line feed after the last row", TWO_FRAMES.substr(0, TWO_FRAMES.size() - 1)},
+        {"a byte order mark first", "\xEF\xBB\xBF" + TWO_FRAMES},
+        {"a layer after the last frame", TWO_FRAMES + "colours\nrrr\nooo\n"},
+        {"background before colours", replaced(TWO_FRAMES, "colours\nro#\n r.\nbackground\n..o\n#  \n",
+                                               "background\n..o\n#  \ncolours\nro#\n r.\n")},
+        {"hex in capitals", replaced(TWO_FRAMES, "#ff8000", "#FF8000")},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadResult loaded = writeAndLoad("sprite.txt", c.content, c.name);
+        ASSERT_EQ(0, loaded.result) << loaded.output.err;
+        const kv::Sprite *sprite = ResourceManager::instance().getSprite(c.name);
+        ASSERT_NE(nullptr, sprite);
+        EXPECT_EQ(U'╗', sprite->getFrame(0).getGlyph(2, 0));
+        EXPECT_EQ(Rgb(1, 2, 3), sprite->getFrame(0).getForeground(2, 0));
+        EXPECT_EQ(Rgb(255, 0x80, 0), sprite->getFrame(0).getBackground(2, 0));
+    }
+    const LoadResult named = writeAndLoad("named.txt", replaced(TWO_FRAMES, "colour #12ab9F", "colour cyan"), "named");
+    ASSERT_EQ(0, named.result);
+    EXPECT_EQ(kv::Color::Cyan, ResourceManager::instance().getSprite("named")->getColor());
+    EXPECT_EQ(Rgb(0, 255, 255), ResourceManager::instance().getSprite("named")->getFrame(1).getForeground(0, 0));
+}
+
+TEST_F(SpriteFileTest, ManyColouredFaultsNameTheFileAndTheLine)
+{
+    struct Case {
+        const char *name;
+        std::string content;
+        const char *message;
+        int line;
+    };
+    const std::string header = "kv-sprite colours\nframes 1\nwidth 2\nheight 1\nslowdown 0\ncolour white\n";
+    const std::string palette = "palette\nr red\n. none\n";
+    const std::string good = header + palette + "frame\nab\n";
+    const Case cases[] = {
+        {"only the mark", "kv-sprite colours\n", "Invalid frame count", 2},
+        {"frames 0", replaced(good, "frames 1", "frames 0"), "Invalid frame count", 2},
+        {"frames -1", replaced(good, "frames 1", "frames -1"), "Invalid frame count", 2},
+        {"frames without a number", replaced(good, "frames 1", "frames"), "Invalid frame count", 2},
+        {"frames then a word", replaced(good, "frames 1", "frames 1 x"), "Invalid frame count", 2},
+        {"a bare number for frames", replaced(good, "frames 1", "1"), "Invalid frame count", 2},
+        {"width 0", replaced(good, "width 2", "width 0"), "Invalid width", 3},
+        {"height with two spaces", replaced(good, "height 1", "height  1"), "Invalid height", 4},
+        {"too large", replaced(good, "height 1", "height 99999999999"), "Sprite too large", 4},
+        {"frames beyond int", replaced(good, "frames 1", "frames 99999999999"), "Sprite too large", 4},
+        {"slowdown missing", "kv-sprite colours\nframes 1\nwidth 2\nheight 1\n", "Invalid slowdown value", 5},
+        {"colour missing", header.substr(0, header.find("colour white")), "Missing color value", 6},
+        {"colour misspelt", replaced(good, "colour white", "color white"), "Invalid color", 6},
+        {"colour none", replaced(good, "colour white", "colour none"), "Invalid color", 6},
+        {"colour of five digits", replaced(good, "colour white", "colour #12345"), "Invalid color", 6},
+        {"colour not hex", replaced(good, "colour white", "colour #12345g"), "Invalid color", 6},
+        {"no palette line", header + "frame\nab\n", "Missing palette", 7},
+        {"a palette entry of two letters", replaced(good, "r red", "rr red"), "Invalid palette entry", 8},
+        {"a palette entry without a colour", replaced(good, "r red", "r"), "Invalid palette entry", 8},
+        {"a space as a letter", replaced(good, "r red", "  red"), "Invalid palette entry", 8},
+        {"a palette colour unknown", replaced(good, "r red", "r orange"), "Invalid color", 8},
+        {"a palette colour of seven digits", replaced(good, "r red", "r #1234567"), "Invalid color", 8},
+        {"a palette letter repeated", replaced(good, ". none", "r #ff0000"), "Palette letter repeated", 9},
+        {"no frame at all", header + palette, "Missing frame", 10},
+        {"an empty line before the frame", replaced(good, "frame\n", "\nframe\n"), "Invalid palette entry", 10},
+        {"a frame row short", replaced(good, "ab\n", "a\n"), "Missing or malformed frame rows", 11},
+        {"a frame row long", replaced(good, "ab\n", "abc\n"), "Missing or malformed frame rows", 11},
+        {"a frame row missing", header + palette + "frame\n", "Missing or malformed frame rows", 11},
+        {"two bytes of one glyph count once", replaced(good, "ab\n", "é\n"), "Missing or malformed frame rows", 11},
+        {"a stray continuation byte", replaced(good, "ab\n", "a\x80\n"), "Invalid UTF-8", 11},
+        {"a glyph cut short", replaced(good, "ab\n", "a\xE2\x95\n"), "Invalid UTF-8", 11},
+        {"an overlong slash", replaced(good, "ab\n", "a\xC0\xAF\n"), "Invalid UTF-8", 11},
+        {"a surrogate", replaced(good, "ab\n", "a\xED\xA0\x80\n"), "Invalid UTF-8", 11},
+        {"beyond U+10FFFF", replaced(good, "ab\n", "a\xF4\x90\x80\x80\n"), "Invalid UTF-8", 11},
+        {"a tab", replaced(good, "ab\n", "a\t\n"), "Control character in a frame row", 11},
+        {"a colour row short", good + "colours\nr\n", "Missing or malformed colour layer rows", 13},
+        {"a colour row missing", good + "colours\n", "Missing or malformed colour layer rows", 13},
+        {"a background row long", good + "background\n...\n", "Missing or malformed background layer rows", 13},
+        {"a letter not in the palette", good + "colours\nrx\n", "Letter not in the palette", 13},
+        {"a glyph as a letter", good + "colours\n█\n", "Missing or malformed colour layer rows", 13},
+        {"a byte beyond ASCII as a letter", good + "colours\nr\xE9\n", "Letter not in the palette", 13},
+        {"a layer twice", good + "colours\nrr\ncolours\nrr\n", "Layer given twice for one frame", 14},
+        {"an empty line after the last frame", good + "\n", "Lines after the last frame", 12},
+        {"another frame after the last", good + "frame\nab\n", "Lines after the last frame", 12},
+        {"a frame missing", replaced(good, "frames 1", "frames 2"), "Missing frame", 12},
+        {"something else between frames", replaced(good, "frames 1", "frames 2") + "colour\nab\n", "Missing frame", 12},
+    };
+    for (const Case &c : cases) {
+        SCOPED_TRACE(c.name);
+        const LoadResult loaded = writeAndLoad("bad.txt", c.content, c.name);
+        EXPECT_EQ(-1, loaded.result);
+        EXPECT_EQ("OPEN FILE\n", loaded.output.out);
+        EXPECT_EQ("Error: " + std::string(c.message) + " in file bad.txt, line " + std::to_string(c.line) + "\n",
+                  loaded.output.err);
+        EXPECT_EQ(0, ResourceManager::instance().getSpriteCount());
+    }
+}
+
+TEST_F(SpriteFileTest, PlainFilesAreNeverReadAsManyColoured)
+{
+    // Bytes beyond ASCII in a plain file are characters of their own, a byte
+    // a cell, as they always were; and a first line that only looks like the
+    // mark is a frame count that is no number.
+    const LoadResult plain = writeAndLoad("plain.txt", "2\n2\n1\n3\nred\n\xC3\xA9\nab\n", "plain");
+    ASSERT_EQ(0, plain.result) << plain.output.err;
+    const kv::Sprite *sprite = ResourceManager::instance().getSprite("plain");
+    ASSERT_NE(nullptr, sprite);
+    EXPECT_EQ(kv::Color::Red, sprite->getColor());
+    for (int f = 0; f < 2; ++f) {
+        const kv::Frame frame = sprite->getFrame(f);
+        EXPECT_FALSE(frame.hasColours());
+        EXPECT_TRUE(frame.getCells().empty());
+        EXPECT_EQ(2, frame.getWidth());
+        EXPECT_EQ(1, frame.getHeight());
+    }
+    EXPECT_EQ("\xC3\xA9", sprite->getFrame(0).getCharacters());
+    EXPECT_EQ("ab", sprite->getFrame(1).getCharacters());
+    EXPECT_EQ(char32_t(0xC3), sprite->getFrame(0).getGlyph(0, 0)) << "a byte, not a code point";
+    EXPECT_EQ(U'b', sprite->getFrame(1).getGlyph(1, 0));
+
+    for (const char *lookalike : {"kv-sprite colors", "kv-sprite colours ", " kv-sprite colours", "kv-sprite"}) {
+        SCOPED_TRACE(lookalike);
+        const LoadResult loaded =
+            writeAndLoad("look.txt", std::string(lookalike) + "\n" + TWO_FRAMES.substr(18), lookalike);
+        EXPECT_EQ(-1, loaded.result);
+        EXPECT_EQ("Error: Invalid frame count in file look.txt\n", loaded.output.err);
+    }
+}
+
+TEST_F(SpriteFileTest, TheExamplesTorchLoadsWithTenColoursOrMore)
+{
+    const std::string torch = std::string(KV_SOURCE_DIR) + "/examples/sprites/torch.txt";
+    int result = -1;
+    const Captured output = kvtest::capture([&] { result = ResourceManager::instance().loadSprite(torch, "torch"); });
+    ASSERT_EQ(0, result) << output.err;
+    const kv::Sprite *sprite = ResourceManager::instance().getSprite("torch");
+    ASSERT_NE(nullptr, sprite);
+    EXPECT_GE(sprite->getFrameCount(), 2);
+    std::set<std::uint32_t> colours;
+    for (int f = 0; f < sprite->getFrameCount(); ++f) {
+        const kv::Frame frame = sprite->getFrame(f);
+        for (const ConsoleCell &cell : frame.getCells())
+            for (const Rgb &colour : {cell.foreground, cell.background})
+                if (!colour.isNone())
+                    colours.insert(colour.packed());
+    }
+    EXPECT_GE(colours.size(), 10u);
+}
+
+TEST_F(SpriteFileTest, HeadersWhoseCellsPassSixtyFourBitsAreTooLarge)
+{
+    // 4194304 cubed is 2 to the 66th: counted in 64 bits it wraps to 0 cells.
+    const std::string big = "4194304";
+    const LoadResult plain = writeAndLoad("wrap.txt", big + "\n" + big + "\n" + big + "\n0\nred\nx\n", "plain");
+    EXPECT_EQ(-1, plain.result);
+    EXPECT_EQ("Error: Sprite too large in file wrap.txt\n", plain.output.err);
+    const LoadResult coloured = writeAndLoad(
+        "wrap.txt", "kv-sprite colours\nframes 2147483648\nwidth 2147483648\nheight 2147483648\n", "coloured");
+    EXPECT_EQ(-1, coloured.result);
+    EXPECT_EQ("Error: Sprite too large in file wrap.txt, line 4\n", coloured.output.err);
 }

@@ -1,6 +1,8 @@
 #include "CellBatch.h"
 
+#include "BoxGlyphs.h"
 #include "SfmlCompat.h"
+#include "Tileset.h"
 
 #include <algorithm>
 #include <cmath>
@@ -76,6 +78,16 @@ constexpr std::uint32_t DELETE = 0x7f;
 /// every version keeps the two alike.
 bool showsNoGlyph(std::uint32_t code) { return code < FIRST_PRINTABLE || code == ' ' || code == DELETE; }
 
+// Unicode's last code point, and what stands for any value beyond it.
+constexpr char32_t LAST_CODE_POINT = 0x10ffff;
+constexpr char32_t REPLACEMENT_CHARACTER = 0xfffd;
+
+sf::Color colorOfPacked(std::uint32_t packed)
+{
+    return sf::Color(static_cast<std::uint8_t>(packed >> 24), static_cast<std::uint8_t>(packed >> 16),
+                     static_cast<std::uint8_t>(packed >> 8), static_cast<std::uint8_t>(packed));
+}
+
 /// How far beyond its cell, in pixels, a cell's glyph may be seen.
 float glyphReach(float cellWidth, float cellHeight)
 {
@@ -84,7 +96,7 @@ float glyphReach(float cellWidth, float cellHeight)
 
 } // namespace
 
-CellBatch::CellBatch(const sf::Font &font, const Grid &grid) : font(font), grid(grid) {}
+CellBatch::CellBatch(const sf::Font &font, const Grid &grid) : font(font), grid(grid), atlas(font) {}
 
 CellBatch::~CellBatch() = default;
 
@@ -92,6 +104,17 @@ std::uint32_t CellBatch::lookOf(char ch, Color color)
 {
     return static_cast<std::uint32_t>(static_cast<unsigned char>(ch)) << LOOK_CHARACTER_SHIFT | colorIndex(color);
 }
+
+Cell CellBatch::cellOf(float x, float y, float scale, const ConsoleCell &cell)
+{
+    const char32_t code = cell.glyph <= LAST_CODE_POINT ? cell.glyph : REPLACEMENT_CHARACTER;
+    const std::uint32_t background = cell.background.isNone() ? 0 : cell.background.packed();
+    return Cell{x, y, scale, CONSOLE_CELL | static_cast<std::uint32_t>(code), cell.foreground.packed(), background};
+}
+
+void CellBatch::useTileset(Tileset *next) { tileset = next && next->isLoaded() ? next : nullptr; }
+
+GlyphAtlas &CellBatch::glyphs() { return atlas; }
 
 bool CellBatch::canBeSeen(const sf::RenderTarget &target, float x, float y, float cellWidth, float cellHeight)
 {
@@ -223,6 +246,10 @@ CellBatch::CellQuads CellBatch::quadsOf(const Cell &cell)
 
 void CellBatch::buildQuads(const Cell &cell)
 {
+    if (tileset || isConsoleCell(cell)) {
+        buildCellQuads(cell);
+        return;
+    }
     const CellQuads quads = quadsOf(cell);
     // Over the black of the cleared target an opaque black background changes
     // a pixel only where something painted earlier in the frame lies under it.
@@ -236,8 +263,131 @@ void CellBatch::buildQuads(const Cell &cell)
     painted.mark(quads.glyph);
 }
 
+CellBatch::Look CellBatch::lookOf(const Cell &cell)
+{
+    if (isConsoleCell(cell))
+        return Look{static_cast<char32_t>(cell.look & CODE_POINT_MASK), colorOfPacked(cell.foreground),
+                    colorOfPacked(cell.background)};
+    return Look{characterCode(static_cast<char>(cell.look >> LOOK_CHARACTER_SHIFT)),
+                colorOfIndex(cell.look & LOOK_COLOR_MASK), OPAQUE_BLACK};
+}
+
+const sf::Texture &CellBatch::cellTexture() const { return tileset ? tileset->texture() : *currentSize.texture; }
+
+CellBatch::Corners CellBatch::boxOf(const Cell &cell)
+{
+    const CellSize &size = sizeFor(cell.scale);
+    return consoleCellBoxOf(cell.x, cell.y, size.width, size.height);
+}
+
+void CellBatch::buildCellQuads(const Cell &cell)
+{
+    const Look look = lookOf(cell);
+    const Corners box = boxOf(cell);
+    if (look.background.a != 0)
+        queueBackground(box, look.background);
+    if (!showsNoGlyph(look.code))
+        queueGlyph(box, look.code, look.foreground);
+}
+
+void CellBatch::queueBackground(const Corners &box, const sf::Color &color)
+{
+    if (!rectsOverlap(box, visible))
+        return;
+    // Opaque black over the black of the cleared target, as a character
+    // cell's, is needed only over something painted before it.
+    const bool black = color == OPAQUE_BLACK;
+    if (black && !everyBackground && !painted.touches(box))
+        return;
+    queueShape(box, color);
+    if (!black)
+        painted.mark(box);
+}
+
+void CellBatch::queueShape(const Corners &area, const sf::Color &color)
+{
+    const Corners white =
+        tileset ? tileset->whiteTexels() : Corners{WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL, WHITE_TEXEL};
+    queueQuad(cellTexture(), area, white, color);
+}
+
+void CellBatch::queueHollowBox(const Corners &box, const sf::Color &color)
+{
+    // A frame a pixel wide, a sixth of the cell in from its sides.
+    const float insetX = std::floor((box.right - box.left) / 6.0f);
+    const float insetY = std::floor((box.bottom - box.top) / 6.0f);
+    const Corners outer{box.left + insetX, box.top + insetY, box.right - insetX, box.bottom - insetY};
+    queueShape(Corners{outer.left, outer.top, outer.right, outer.top + 1.0f}, color);
+    queueShape(Corners{outer.left, outer.bottom - 1.0f, outer.right, outer.bottom}, color);
+    queueShape(Corners{outer.left, outer.top, outer.left + 1.0f, outer.bottom}, color);
+    queueShape(Corners{outer.right - 1.0f, outer.top, outer.right, outer.bottom}, color);
+}
+
+void CellBatch::queueGlyph(const Corners &box, char32_t code, const sf::Color &color)
+{
+    if (tileset) {
+        if (!rectsOverlap(box, visible))
+            return;
+        Corners texels{};
+        if (tileset->tileOf(code, texels))
+            queueQuad(tileset->texture(), box, texels, color);
+        else
+            queueHollowBox(box, color);
+        painted.mark(box);
+        return;
+    }
+    BoxPieces pieces;
+    if (boxPiecesOf(code, box, pieces)) {
+        if (!rectsOverlap(box, visible))
+            return;
+        sf::Color shade = color;
+        shade.a = static_cast<std::uint8_t>(std::lround(static_cast<float>(color.a) * pieces.opacity));
+        for (int i = 0; i < pieces.count; ++i)
+            queueShape(pieces.rects[i], shade);
+        painted.mark(box);
+        return;
+    }
+    Corners quad{}, texels{};
+    fontGlyphQuad(box, code, quad, texels);
+    if (!rectsOverlap(quad, visible))
+        return;
+    queueQuad(*currentSize.texture, quad, texels, color);
+    painted.mark(quad);
+}
+
+void CellBatch::fontGlyphQuad(const Corners &box, char32_t code, Corners &quad, Corners &texels)
+{
+    // Centred across by its advance, and down so that a capital letter sits
+    // in the middle of the cell, on whole pixels: the font's own sharp edges.
+    using namespace sfml;
+    const unsigned size = currentSize.glyphSize;
+    const sf::Glyph &shape = atlas.glyphOf(code, size);
+    const float originX = std::round(box.left + (box.right - box.left - shape.advance) / 2);
+    const float baseline = std::round(box.top + (box.bottom - box.top + atlas.capitalHeight(size)) / 2);
+    quad = Corners{originX + rectLeft(shape.bounds) - GLYPH_PADDING, baseline + rectTop(shape.bounds) - GLYPH_PADDING,
+                   originX + rectLeft(shape.bounds) + rectWidth(shape.bounds) + GLYPH_PADDING,
+                   baseline + rectTop(shape.bounds) + rectHeight(shape.bounds) + GLYPH_PADDING};
+    texels = Corners{
+        static_cast<float>(rectLeft(shape.textureRect)) - GLYPH_PADDING,
+        static_cast<float>(rectTop(shape.textureRect)) - GLYPH_PADDING,
+        static_cast<float>(rectLeft(shape.textureRect) + rectWidth(shape.textureRect)) + GLYPH_PADDING,
+        static_cast<float>(rectTop(shape.textureRect) + rectHeight(shape.textureRect)) + GLYPH_PADDING,
+    };
+}
+
 PixelRect CellBatch::reachOf(const Cell &cell)
 {
+    if (tileset || isConsoleCell(cell)) {
+        const Corners box = boxOf(cell);
+        const Look look = lookOf(cell);
+        BoxPieces pieces;
+        if (tileset || showsNoGlyph(look.code) || boxPiecesOf(look.code, box, pieces))
+            return box;
+        Corners quad{}, texels{};
+        fontGlyphQuad(box, look.code, quad, texels);
+        return Corners{std::min(box.left, quad.left), std::min(box.top, quad.top), std::max(box.right, quad.right),
+                       std::max(box.bottom, quad.bottom)};
+    }
     const CellQuads quads = quadsOf(cell);
     if (!quads.hasGlyph)
         return quads.background;

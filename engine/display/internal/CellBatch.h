@@ -3,7 +3,9 @@
 
 #include "Cell.h"
 #include "Color.h"
+#include "ConsoleCell.h"
 #include "CoverageMap.h"
+#include "GlyphAtlas.h"
 #include "Grid.h"
 
 #include <SFML/Graphics.hpp>
@@ -14,11 +16,21 @@
 
 namespace kv {
 
+class Tileset;
+
 /// Turns a frame's cells into textured quads and draws them into any render
-/// target in a few draw calls: every cell an opaque black background with one
-/// bold glyph on it, later cells covering earlier ones. Cells that cannot be
-/// seen in the target are never queued, and backgrounds that would change no
-/// pixel of the black-cleared target are left out.
+/// target in a few draw calls, later cells covering earlier ones. Cells that
+/// cannot be seen in the target are never queued, and backgrounds that would
+/// change no pixel of the black-cleared target are left out.
+///
+/// A character cell is an opaque black background with one bold glyph on it,
+/// the background a tenth of a cell left of and a fifth below the glyph's
+/// place. A console cell's background fills exactly its place in the grid, in
+/// any colour, blended over what is under it by its opacity (none at 0); its
+/// glyph is centred in it, a capital letter's height centred on the cell's
+/// middle; lines, blocks and shades (U+2500–259F) are drawn as rectangles that
+/// fill the cell and join their neighbours'. With a tileset every cell, of
+/// either kind, is its place in the grid, its tile drawn over it pixel for pixel.
 class CellBatch {
 public:
     /// Glyphs come from font, which must outlive the batch; cells have the grid's size.
@@ -27,6 +39,18 @@ public:
 
     /// The look a cell of this character and colour has.
     [[nodiscard]] static std::uint32_t lookOf(char ch, Color color);
+
+    /// The queued cell of a console cell at grid position (x, y) and a scale:
+    /// cells that paint alike are equal bytes (every background of no opacity
+    /// is one), and a code point beyond Unicode is U+FFFD.
+    [[nodiscard]] static Cell cellOf(float x, float y, float scale, const ConsoleCell &cell);
+
+    /// Draws every cell from the tileset's tiles from now on; null goes back
+    /// to the font. The tileset must outlive its use here.
+    void useTileset(Tileset *tileset);
+
+    /// The font's glyphs as cells show them.
+    [[nodiscard]] GlyphAtlas &glyphs();
 
     /// True when a cell at grid position (x, y) of the given size in pixels can
     /// reach what the target's view shows.
@@ -97,6 +121,13 @@ private:
         const sf::Texture *texture = nullptr; ///< Non-owning: the font's page.
     };
 
+    /// What a cell looks like, of either kind: a code point in two colours.
+    struct Look {
+        char32_t code;
+        sf::Color foreground;
+        sf::Color background;
+    };
+
     /// Where a cell's two quads go and what they show.
     struct CellQuads {
         Corners background;
@@ -115,11 +146,23 @@ private:
     const CellSize &sizeFor(float scale);
     CellQuads quadsOf(const Cell &cell);
     void buildQuads(const Cell &cell);
+    static Look lookOf(const Cell &cell);
+    void buildCellQuads(const Cell &cell);
+    void queueBackground(const Corners &box, const sf::Color &color);
+    void queueGlyph(const Corners &box, char32_t code, const sf::Color &color);
+    void queueShape(const Corners &area, const sf::Color &color);
+    void queueHollowBox(const Corners &box, const sf::Color &color);
+    /// Where a font glyph centred in a cell's box goes, and the texels it shows.
+    void fontGlyphQuad(const Corners &box, char32_t code, Corners &quad, Corners &texels);
+    Corners boxOf(const Cell &cell);
+    const sf::Texture &cellTexture() const;
     void queueQuad(const sf::Texture &texture, const Corners &area, const Corners &texels, const sf::Color &color);
     void drawBatches(sf::RenderTarget &target);
 
     const sf::Font &font; ///< Non-owning: the display's.
     const Grid grid;
+    GlyphAtlas atlas;
+    Tileset *tileset = nullptr; ///< Non-owning: the display's; null for the font
     std::vector<Cell> queued;
     std::size_t builtCells = 0; ///< how many queued cells are in the target already
     std::vector<sf::Vertex> vertices;

@@ -29,6 +29,18 @@ void CellTally::add(float x, float y, char ch, Color color, float scale)
     hash = mixHash(hash, look | static_cast<std::uint64_t>(floatBits(scale)) << 32);
 }
 
+void CellTally::add(float x, float y, const ConsoleCell &cell, float scale)
+{
+    // A character cell's look fills 16 bits; a console cell's sets bit 31 of
+    // its own, so that no console cell hashes as a character cell.
+    constexpr std::uint64_t CONSOLE_MARK = 1ull << 31;
+    ++count;
+    hash = mixHash(hash, static_cast<std::uint64_t>(floatBits(x)) << 32 | floatBits(y));
+    const std::uint64_t look = (static_cast<std::uint64_t>(cell.glyph) & 0x7fffffffu) | CONSOLE_MARK;
+    hash = mixHash(hash, look | static_cast<std::uint64_t>(floatBits(scale)) << 32);
+    hash = mixHash(hash, static_cast<std::uint64_t>(cell.foreground.packed()) << 32 | cell.background.packed());
+}
+
 std::uint32_t CellTally::getCount() const { return count; }
 
 std::uint32_t CellTally::getHash() const { return foldHash(hash); }

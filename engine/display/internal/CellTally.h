@@ -2,6 +2,7 @@
 #define KV_CELL_TALLY_H
 
 #include "Color.h"
+#include "ConsoleCell.h"
 
 #include <cstdint>
 
@@ -24,6 +25,10 @@ public:
 
     /// A cell at (x, y) cells from the view's corner, of the given scale.
     void add(float x, float y, char ch, Color color, float scale);
+
+    /// A console cell at (x, y) cells from the view's corner: its code point
+    /// and both colours count, and it never tallies as a character cell does.
+    void add(float x, float y, const ConsoleCell &cell, float scale);
 
     [[nodiscard]] std::uint32_t getCount() const;
     [[nodiscard]] std::uint32_t getHash() const;

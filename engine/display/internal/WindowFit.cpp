@@ -55,7 +55,7 @@ sf::Vector2u windowSizeFor(sf::Vector2u desktop, sf::Vector2u picture)
     return sf::Vector2u(scaledLength(picture.x, scale), scaledLength(picture.y, scale));
 }
 
-sf::FloatRect letterbox(sf::Vector2u windowSize, sf::Vector2u picture)
+sf::FloatRect letterbox(sf::Vector2u windowSize, sf::Vector2u picture, bool wholeScales)
 {
     if (windowSize.x == 0 || windowSize.y == 0)
         return sfml::makeRect(0.0f, 0.0f, 1.0f, 1.0f);
@@ -63,19 +63,21 @@ sf::FloatRect letterbox(sf::Vector2u windowSize, sf::Vector2u picture)
     const float windowHeight = static_cast<float>(windowSize.y);
     const float pictureWidth = static_cast<float>(picture.x);
     const float pictureHeight = static_cast<float>(picture.y);
-    const float scale = std::min(windowWidth / pictureWidth, windowHeight / pictureHeight);
+    float scale = std::min(windowWidth / pictureWidth, windowHeight / pictureHeight);
+    if (wholeScales && scale >= 1.0f)
+        scale = std::floor(scale);
     const float width = pictureWidth * scale / windowWidth;
     const float height = pictureHeight * scale / windowHeight;
     return sfml::makeRect((1.0f - width) / 2, (1.0f - height) / 2, width, height);
 }
 
-void fitView(sf::RenderWindow &window, sf::Vector2u picture)
+void fitView(sf::RenderWindow &window, sf::Vector2u picture, bool wholeScales)
 {
     // Everything is drawn in the picture's own pixels; the view scales them to
     // whatever size the window really has.
     const sf::Vector2f size(static_cast<float>(picture.x), static_cast<float>(picture.y));
     sf::View view(size / 2.0f, size);
-    view.setViewport(letterbox(window.getSize(), picture));
+    view.setViewport(letterbox(window.getSize(), picture, wholeScales));
     window.setView(view);
 }
 

@@ -21,11 +21,14 @@ namespace kv::fit {
 [[nodiscard]] sf::Vector2u windowSizeFor(sf::Vector2u desktop, sf::Vector2u picture);
 
 /// Where the picture lies in a window of the given size, in fractions of the
-/// window: as large as fits at its own aspect ratio, and centred.
-[[nodiscard]] sf::FloatRect letterbox(sf::Vector2u windowSize, sf::Vector2u picture);
+/// window: as large as fits at its own aspect ratio, and centred. With whole
+/// scales, a window larger than the picture shows it at the largest whole
+/// number of window pixels per picture pixel that fits, so that every picture
+/// pixel is a square of equal window pixels.
+[[nodiscard]] sf::FloatRect letterbox(sf::Vector2u windowSize, sf::Vector2u picture, bool wholeScales = false);
 
 /// Gives the window a view of the whole picture, letterboxed into its size.
-void fitView(sf::RenderWindow &window, sf::Vector2u picture);
+void fitView(sf::RenderWindow &window, sf::Vector2u picture, bool wholeScales = false);
 
 /// A window pixel carried into the picture's own pixels through the window's view.
 [[nodiscard]] Vector pictureFromWindowPixel(const sf::RenderWindow &window, int x, int y);

@@ -13,6 +13,9 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#if defined(__EMSCRIPTEN__)
+#include <emscripten.h>
+#endif
 #if defined(__GLIBC__)
 #include <dlfcn.h>
 #include <link.h>
@@ -36,6 +39,25 @@ SystemTime readSystemTime()
     return time;
 }
 
+#if defined(__EMSCRIPTEN__)
+
+void sleepMilliseconds(int milliseconds)
+{
+    // The page draws, hears keys and plays sound only while the program gives
+    // the browser back control: every sleep, even of no time, does. A browser's
+    // timer wakes a few milliseconds late; the next sleep is shorter by as
+    // much, so that the game's steps keep their length on average.
+    static double lateness = 0;
+    const double asked = milliseconds > 0 ? milliseconds : 0;
+    const double wanted = asked > lateness ? asked - lateness : 0;
+    const double before = emscripten_get_now();
+    emscripten_sleep(static_cast<unsigned>(wanted));
+    const double late = emscripten_get_now() - before - wanted;
+    lateness = late > 0 && late < asked ? late : 0;
+}
+
+#else
+
 void sleepMilliseconds(int milliseconds)
 {
     if (milliseconds <= 0) {
@@ -49,6 +71,8 @@ void sleepMilliseconds(int milliseconds)
     // A signal (Ctrl+C) cuts the sleep short; the loop then sees the stop request.
     nanosleep(&request, nullptr);
 }
+
+#endif
 
 // Sleeps are already precise to well under a millisecond here.
 int beginTimerResolution(int) { return 0; }

@@ -160,9 +160,9 @@ void tourValues()
     expect(kv::Clock::reading(time) - kv::Clock::reading(kv::SystemTime()) == 1000000, "Clock::reading");
     expect(clock.elapsed() >= 0 && clock.restart() >= 0, "Clock");
 
-    kv::Frame frame(2, 1, "ab"), empty;
+    kv::Frame frame(2, 1, "ab"), empty, braced(0, 0, {});
     expect(frame.getWidth() == 2 && frame.getHeight() == 1 && frame.getCharacters() == "ab"
-               && empty.getCharacters().empty(),
+               && empty.getCharacters().empty() && braced.getCharacters().empty(),
            "Frame");
     kv::Sprite sprite(2);
     sprite.reserveCharacters(4);

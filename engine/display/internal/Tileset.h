@@ -1,0 +1,59 @@
+#ifndef KV_TILESET_H
+#define KV_TILESET_H
+
+#include "CoverageMap.h"
+
+#include <SFML/Graphics/Texture.hpp>
+
+#include <memory>
+#include <string>
+#include <unordered_set>
+
+namespace kv {
+
+/// A bitmap font: a PNG of 16 × 16 tiles in the layout of code page 437, each
+/// tile one cell, drawn pixel for pixel. A tile's pixels say how much of the
+/// foreground colour covers the cell: where the PNG has any transparency,
+/// its pixels are taken as they are (white drawn in the foreground colour);
+/// a PNG with none is read as grey levels, white covering fully and black
+/// leaving the background.
+class Tileset {
+public:
+    /// Reads the PNG: true, or false with the reason it is refused in why.
+    [[nodiscard]] bool load(const std::string &path, std::string &why);
+
+    /// Forgets the tileset.
+    void unload();
+
+    /// True once a tileset is loaded.
+    [[nodiscard]] bool isLoaded() const;
+
+    /// A tile's width in pixels.
+    [[nodiscard]] unsigned tileWidth() const;
+    /// A tile's height in pixels.
+    [[nodiscard]] unsigned tileHeight() const;
+
+    /// The tiles, and a block of white for backgrounds and lines; only while loaded.
+    [[nodiscard]] const sf::Texture &texture() const;
+
+    /// The texels of the tile that shows the code point: false when the
+    /// tileset has none, the code point named in the log the first time.
+    [[nodiscard]] bool tileOf(char32_t code, PixelRect &texels);
+
+    /// Texels of plain white, for shapes drawn in one colour.
+    [[nodiscard]] PixelRect whiteTexels() const;
+
+private:
+    /// Made only when a tileset is loaded: a texture needs the window system.
+    std::unique_ptr<sf::Texture> tiles;
+    std::string name;
+    unsigned width = 0;
+    unsigned height = 0;
+    unsigned whiteRow = 0;
+    bool loaded = false;
+    std::unordered_set<char32_t> named; ///< code points the log has named
+};
+
+} // namespace kv
+
+#endif

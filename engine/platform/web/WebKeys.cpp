@@ -1,0 +1,85 @@
+#include "WebKeys.h"
+
+#include <GLFW/glfw3.h>
+
+namespace kv::web::keys {
+
+namespace {
+
+struct KeyRun {
+    int firstGlfw;
+    int lastGlfw;
+    int firstSfml;
+};
+
+// Runs of keys numbered alike in both; single keys are runs of one.
+const KeyRun KEY_RUNS[] = {
+    {GLFW_KEY_A, GLFW_KEY_Z, 0},
+    {GLFW_KEY_0, GLFW_KEY_9, 26},
+    {GLFW_KEY_ESCAPE, GLFW_KEY_ESCAPE, 36},
+    {GLFW_KEY_LEFT_CONTROL, GLFW_KEY_LEFT_CONTROL, 37},
+    {GLFW_KEY_LEFT_SHIFT, GLFW_KEY_LEFT_SHIFT, 38},
+    {GLFW_KEY_LEFT_ALT, GLFW_KEY_LEFT_ALT, 39},
+    {GLFW_KEY_LEFT_SUPER, GLFW_KEY_LEFT_SUPER, 40},
+    {GLFW_KEY_RIGHT_CONTROL, GLFW_KEY_RIGHT_CONTROL, 41},
+    {GLFW_KEY_RIGHT_SHIFT, GLFW_KEY_RIGHT_SHIFT, 42},
+    {GLFW_KEY_RIGHT_ALT, GLFW_KEY_RIGHT_ALT, 43},
+    {GLFW_KEY_RIGHT_SUPER, GLFW_KEY_RIGHT_SUPER, 44},
+    {GLFW_KEY_MENU, GLFW_KEY_MENU, 45},
+    {GLFW_KEY_LEFT_BRACKET, GLFW_KEY_LEFT_BRACKET, 46},
+    {GLFW_KEY_RIGHT_BRACKET, GLFW_KEY_RIGHT_BRACKET, 47},
+    {GLFW_KEY_SEMICOLON, GLFW_KEY_SEMICOLON, 48},
+    {GLFW_KEY_COMMA, GLFW_KEY_COMMA, 49},
+    {GLFW_KEY_PERIOD, GLFW_KEY_PERIOD, 50},
+    {GLFW_KEY_APOSTROPHE, GLFW_KEY_APOSTROPHE, 51},
+    {GLFW_KEY_SLASH, GLFW_KEY_SLASH, 52},
+    {GLFW_KEY_BACKSLASH, GLFW_KEY_BACKSLASH, 53},
+    {GLFW_KEY_GRAVE_ACCENT, GLFW_KEY_GRAVE_ACCENT, 54},
+    {GLFW_KEY_EQUAL, GLFW_KEY_EQUAL, 55},
+    {GLFW_KEY_MINUS, GLFW_KEY_MINUS, 56},
+    {GLFW_KEY_SPACE, GLFW_KEY_SPACE, 57},
+    {GLFW_KEY_ENTER, GLFW_KEY_ENTER, 58},
+    {GLFW_KEY_BACKSPACE, GLFW_KEY_BACKSPACE, 59},
+    {GLFW_KEY_TAB, GLFW_KEY_TAB, 60},
+    {GLFW_KEY_PAGE_UP, GLFW_KEY_PAGE_UP, 61},
+    {GLFW_KEY_PAGE_DOWN, GLFW_KEY_PAGE_DOWN, 62},
+    {GLFW_KEY_END, GLFW_KEY_END, 63},
+    {GLFW_KEY_HOME, GLFW_KEY_HOME, 64},
+    {GLFW_KEY_INSERT, GLFW_KEY_INSERT, 65},
+    {GLFW_KEY_DELETE, GLFW_KEY_DELETE, 66},
+    {GLFW_KEY_KP_ADD, GLFW_KEY_KP_ADD, 67},
+    {GLFW_KEY_KP_SUBTRACT, GLFW_KEY_KP_SUBTRACT, 68},
+    {GLFW_KEY_KP_MULTIPLY, GLFW_KEY_KP_MULTIPLY, 69},
+    {GLFW_KEY_KP_DIVIDE, GLFW_KEY_KP_DIVIDE, 70},
+    {GLFW_KEY_LEFT, GLFW_KEY_LEFT, 71},
+    {GLFW_KEY_RIGHT, GLFW_KEY_RIGHT, 72},
+    {GLFW_KEY_UP, GLFW_KEY_UP, 73},
+    {GLFW_KEY_DOWN, GLFW_KEY_DOWN, 74},
+    {GLFW_KEY_KP_0, GLFW_KEY_KP_9, 75},
+    {GLFW_KEY_F1, GLFW_KEY_F15, 85},
+    {GLFW_KEY_PAUSE, GLFW_KEY_PAUSE, 100},
+};
+
+} // namespace
+
+int sfmlCodeOf(int glfwKey)
+{
+    for (const KeyRun &run : KEY_RUNS)
+        if (glfwKey >= run.firstGlfw && glfwKey <= run.lastGlfw)
+            return run.firstSfml + (glfwKey - run.firstGlfw);
+    return -1;
+}
+
+int sfmlButtonOf(int glfwButton)
+{
+    switch (glfwButton) {
+    case GLFW_MOUSE_BUTTON_LEFT: return 0;
+    case GLFW_MOUSE_BUTTON_RIGHT: return 1;
+    case GLFW_MOUSE_BUTTON_MIDDLE: return 2;
+    case GLFW_MOUSE_BUTTON_4: return 3;
+    case GLFW_MOUSE_BUTTON_5: return 4;
+    default: return -1;
+    }
+}
+
+} // namespace kv::web::keys

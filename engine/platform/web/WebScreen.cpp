@@ -1,0 +1,344 @@
+#include "WebScreen.h"
+
+#include "Cell.h"
+
+#include "WebKeys.h"
+#include "WebPage.h"
+
+#define GLFW_INCLUDE_ES3
+#include <GLFW/glfw3.h>
+#include <emscripten.h>
+#include <emscripten/html5.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace kv::web {
+
+namespace {
+
+constexpr int FLOATS_PER_VERTEX = 8;
+constexpr float GLYPH_PADDING = 1.0f;
+// Beyond any size the game draws: only keeps the conversion defined.
+constexpr float LARGEST_GLYPH_SIZE = 4096.0f;
+
+const char *const VERTEX_SHADER = R"(#version 300 es
+uniform vec2 pictureSize;
+uniform float atlasSide;
+layout(location = 0) in vec2 position;
+layout(location = 1) in vec2 texel;
+layout(location = 2) in vec4 color;
+out vec2 atlasPoint;
+out vec4 tint;
+void main() {
+    gl_Position = vec4(position.x / pictureSize.x * 2.0 - 1.0, 1.0 - position.y / pictureSize.y * 2.0, 0.0, 1.0);
+    atlasPoint = texel / atlasSide;
+    tint = color;
+})";
+
+const char *const FRAGMENT_SHADER = R"(#version 300 es
+precision mediump float;
+uniform sampler2D atlas;
+in vec2 atlasPoint;
+in vec4 tint;
+out vec4 pixel;
+void main() {
+    pixel = vec4(tint.rgb, tint.a * texture(atlas, atlasPoint).r);
+})";
+
+/// The eight named colours as the desktop draws them; anything else is white.
+std::uint32_t rgbaOf(Color color)
+{
+    static const std::uint32_t table[] = {0x000000ff, 0xff0000ff, 0x00ff00ff, 0xffff00ff,
+                                          0x0000ffff, 0xff00ffff, 0x00ffffff, 0xffffffff};
+    const int index = static_cast<int>(color);
+    return index >= 0 && index < 8 ? table[index] : table[7];
+}
+
+unsigned glyphSize(float cellWidth, float cellHeight)
+{
+    const float size = std::trunc(2.0f * std::min(cellWidth, cellHeight));
+    if (!(size > 0.0f))
+        return 0;
+    return static_cast<unsigned>(std::min(size, LARGEST_GLYPH_SIZE));
+}
+
+bool showsNoGlyph(std::uint32_t code) { return code < 0x20 || code == ' ' || code == 0x7f; }
+
+unsigned compile(unsigned kind, const char *source)
+{
+    const unsigned shader = glCreateShader(kind);
+    glShaderSource(shader, 1, &source, nullptr);
+    glCompileShader(shader);
+    GLint done = GL_FALSE;
+    glGetShaderiv(shader, GL_COMPILE_STATUS, &done);
+    return done == GL_TRUE ? shader : 0;
+}
+
+} // namespace
+
+WebScreen &WebScreen::instance()
+{
+    static WebScreen screen;
+    return screen;
+}
+
+bool WebScreen::open(unsigned pictureWidth, unsigned pictureHeight, const std::string &title)
+{
+    if (window)
+        return true;
+    if (!glfwInit()) {
+        showFault("The page cannot reach the browser's window functions.");
+        return false;
+    }
+    glfwWindowHint(GLFW_CLIENT_API, GLFW_OPENGL_ES_API);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MAJOR, 3);
+    glfwWindowHint(GLFW_CONTEXT_VERSION_MINOR, 0);
+    window = glfwCreateWindow(static_cast<int>(pictureWidth), static_cast<int>(pictureHeight), title.c_str(), nullptr,
+                              nullptr);
+    if (!window) {
+        showFault("This browser cannot draw the game: it offers no WebGL 2.");
+        return false;
+    }
+    glfwMakeContextCurrent(window);
+    width = pictureWidth;
+    height = pictureHeight;
+    if (!makeProgram()) {
+        showFault("The browser's WebGL 2 refused the game's drawing program.");
+        close();
+        return false;
+    }
+    held.assign(keys::COUNT, false);
+    glfwSetKeyCallback(window, keyCallback);
+    glfwSetCursorPosCallback(window, cursorCallback);
+    glfwSetMouseButtonCallback(window, buttonCallback);
+    glfwSetScrollCallback(window, scrollCallback);
+    glfwSetWindowFocusCallback(window, focusCallback);
+    return true;
+}
+
+void WebScreen::close()
+{
+    if (!window)
+        return;
+    glfwDestroyWindow(window);
+    window = nullptr;
+    program = buffer = texture = vertexArray = 0;
+    events.clear();
+}
+
+bool WebScreen::makeProgram()
+{
+    const unsigned vertex = compile(GL_VERTEX_SHADER, VERTEX_SHADER);
+    const unsigned fragment = compile(GL_FRAGMENT_SHADER, FRAGMENT_SHADER);
+    if (!vertex || !fragment)
+        return false;
+    program = glCreateProgram();
+    glAttachShader(program, vertex);
+    glAttachShader(program, fragment);
+    glLinkProgram(program);
+    GLint linked = GL_FALSE;
+    glGetProgramiv(program, GL_LINK_STATUS, &linked);
+    if (linked != GL_TRUE)
+        return false;
+    glUseProgram(program);
+    pictureSizeUniform = glGetUniformLocation(program, "pictureSize");
+    glUniform1i(glGetUniformLocation(program, "atlas"), 0);
+    glUniform1f(glGetUniformLocation(program, "atlasSide"), static_cast<float>(GlyphAtlas::SIDE));
+
+    glGenVertexArrays(1, &vertexArray);
+    glBindVertexArray(vertexArray);
+    glGenBuffers(1, &buffer);
+    glBindBuffer(GL_ARRAY_BUFFER, buffer);
+    const GLsizei stride = FLOATS_PER_VERTEX * sizeof(float);
+    glEnableVertexAttribArray(0);
+    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, stride, nullptr);
+    glEnableVertexAttribArray(1);
+    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void *>(2 * sizeof(float)));
+    glEnableVertexAttribArray(2);
+    glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride, reinterpret_cast<const void *>(4 * sizeof(float)));
+
+    glGenTextures(1, &texture);
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, GlyphAtlas::SIDE, GlyphAtlas::SIDE, 0, GL_RED, GL_UNSIGNED_BYTE, nullptr);
+    // Smooth, as the desktop's glyph pages are: cells lie at fractions of pixels.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+
+    glEnable(GL_BLEND);
+    glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
+    return true;
+}
+
+void WebScreen::uploadAtlas()
+{
+    int top = 0, bottom = 0;
+    if (!atlas.takeChangedRows(top, bottom))
+        return;
+    glTexSubImage2D(GL_TEXTURE_2D, 0, 0, top, GlyphAtlas::SIDE, bottom - top, GL_RED, GL_UNSIGNED_BYTE,
+                    atlas.pixels() + static_cast<std::size_t>(top) * GlyphAtlas::SIDE);
+}
+
+void WebScreen::queueQuad(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
+                          std::uint32_t rgba)
+{
+    const float r = static_cast<float>(rgba >> 24 & 0xff) / 255.0f;
+    const float g = static_cast<float>(rgba >> 16 & 0xff) / 255.0f;
+    const float b = static_cast<float>(rgba >> 8 & 0xff) / 255.0f;
+    const float a = static_cast<float>(rgba & 0xff) / 255.0f;
+    const float corners[6][4] = {{left, top, u0, v0},    {right, top, u1, v0}, {left, bottom, u0, v1},
+                                 {left, bottom, u0, v1}, {right, top, u1, v0}, {right, bottom, u1, v1}};
+    for (const auto &corner : corners)
+        vertices.insert(vertices.end(), {corner[0], corner[1], corner[2], corner[3], r, g, b, a});
+}
+
+void WebScreen::draw(const std::vector<ScreenCell> &cells, float cellWidth, float cellHeight)
+{
+    if (!window)
+        return;
+    vertices.clear();
+    const float full = GlyphAtlas::FULL_TEXEL;
+    for (const ScreenCell &cell : cells) {
+        const float w = cellWidth * cell.scale, h = cellHeight * cell.scale;
+        const float left = w * cell.x, top = h * cell.y;
+        const PixelRect background = cellBackgroundOf(cell.x, cell.y, w, h);
+        queueQuad(background.left, background.top, background.right, background.bottom, full, full, full, full,
+                  rgbaOf(Color::Black));
+        if (showsNoGlyph(cell.code))
+            continue;
+        const unsigned size = glyphSize(w, h);
+        const AtlasGlyph *shape = atlas.glyph(cell.code, size);
+        if (!shape || shape->width == 0)
+            continue;
+        // The baseline lies one character size below the cell's corner.
+        const float baseline = top + static_cast<float>(size);
+        queueQuad(left + static_cast<float>(shape->left) - GLYPH_PADDING,
+                  baseline + static_cast<float>(shape->top) - GLYPH_PADDING,
+                  left + static_cast<float>(shape->left + shape->width) + GLYPH_PADDING,
+                  baseline + static_cast<float>(shape->top + shape->height) + GLYPH_PADDING,
+                  static_cast<float>(shape->texelX) - GLYPH_PADDING, static_cast<float>(shape->texelY) - GLYPH_PADDING,
+                  static_cast<float>(shape->texelX + shape->width) + GLYPH_PADDING,
+                  static_cast<float>(shape->texelY + shape->height) + GLYPH_PADDING, rgbaOf(cell.color));
+    }
+    uploadAtlas();
+    glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
+    glClearColor(0, 0, 0, 1);
+    glClear(GL_COLOR_BUFFER_BIT);
+    glUniform2f(pictureSizeUniform, static_cast<float>(width), static_cast<float>(height));
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(vertices.size() * sizeof(float)), vertices.data(),
+                 GL_STREAM_DRAW);
+    glDrawArrays(GL_TRIANGLES, 0, static_cast<GLsizei>(vertices.size() / FLOATS_PER_VERTEX));
+    // The page counts the frames drawn, for its figures.
+    EM_ASM({
+        if (Module.kvFrameDrawn)
+            Module.kvFrameDrawn();
+    });
+}
+
+bool WebScreen::pollEvent(sfml::WindowEvent &event)
+{
+    if (events.empty())
+        glfwPollEvents();
+    if (events.empty())
+        return false;
+    event = events.front();
+    events.pop_front();
+    return true;
+}
+
+bool WebScreen::isKeyDown(int sfmlKeyCode) const
+{
+    return sfmlKeyCode >= 0 && sfmlKeyCode < static_cast<int>(held.size()) && held[sfmlKeyCode];
+}
+
+void WebScreen::toPicture(double x, double y, float &pictureX, float &pictureY) const
+{
+    // The canvas keeps the picture's shape, scaled by the page to fit its window.
+    double cssWidth = 0, cssHeight = 0;
+    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
+    const double scaleX = cssWidth > 0 ? width / cssWidth : 1.0;
+    const double scaleY = cssHeight > 0 ? height / cssHeight : 1.0;
+    pictureX = static_cast<float>(x * scaleX);
+    pictureY = static_cast<float>(y * scaleY);
+}
+
+void WebScreen::onKey(int key, int action)
+{
+    const int code = keys::sfmlCodeOf(key);
+    if (code < 0)
+        return;
+    const bool repeat = action == GLFW_REPEAT;
+    if (repeat && !keyRepeat)
+        return;
+    sfml::WindowEvent event;
+    event.kind = action == GLFW_RELEASE ? sfml::WindowEvent::Kind::KeyReleased : sfml::WindowEvent::Kind::KeyPressed;
+    event.keyCode = code;
+    held[code] = action != GLFW_RELEASE;
+    push(event);
+}
+
+void WebScreen::onFocus(bool focused)
+{
+    sfml::WindowEvent event;
+    if (focused) {
+        event.losesPicture = true;
+        push(event);
+        return;
+    }
+    // A key let go while the page had no focus is never heard: every key held
+    // is let go when the focus leaves.
+    for (int code = 0; code < static_cast<int>(held.size()); ++code) {
+        if (!held[code])
+            continue;
+        held[code] = false;
+        event.kind = sfml::WindowEvent::Kind::KeyReleased;
+        event.keyCode = code;
+        push(event);
+    }
+}
+
+void WebScreen::keyCallback(GLFWwindow *, int key, int, int action, int) { instance().onKey(key, action); }
+
+void WebScreen::cursorCallback(GLFWwindow *, double x, double y)
+{
+    WebScreen &screen = instance();
+    screen.pointerX = x;
+    screen.pointerY = y;
+    sfml::WindowEvent event;
+    event.kind = sfml::WindowEvent::Kind::MouseMoved;
+    sfml::pointerAt(event, static_cast<int>(x), static_cast<int>(y));
+    screen.toPicture(x, y, event.pictureX, event.pictureY);
+    screen.push(event);
+}
+
+void WebScreen::buttonCallback(GLFWwindow *, int button, int action, int)
+{
+    WebScreen &screen = instance();
+    sfml::WindowEvent event;
+    event.kind = action == GLFW_PRESS ? sfml::WindowEvent::Kind::MouseButtonPressed
+                                      : sfml::WindowEvent::Kind::MouseButtonReleased;
+    event.button = keys::sfmlButtonOf(button);
+    sfml::pointerAt(event, static_cast<int>(screen.pointerX), static_cast<int>(screen.pointerY));
+    screen.toPicture(screen.pointerX, screen.pointerY, event.pictureX, event.pictureY);
+    screen.push(event);
+}
+
+void WebScreen::scrollCallback(GLFWwindow *, double, double y)
+{
+    WebScreen &screen = instance();
+    sfml::WindowEvent event;
+    event.kind = sfml::WindowEvent::Kind::MouseWheel;
+    // Away from the user is positive for both.
+    event.wheelDelta = static_cast<float>(y);
+    sfml::pointerAt(event, static_cast<int>(screen.pointerX), static_cast<int>(screen.pointerY));
+    screen.toPicture(screen.pointerX, screen.pointerY, event.pictureX, event.pictureY);
+    screen.push(event);
+}
+
+void WebScreen::focusCallback(GLFWwindow *, int focused) { instance().onFocus(focused != 0); }
+
+} // namespace kv::web

@@ -1,0 +1,225 @@
+#!/usr/bin/python3
+"""The page in a real browser: headless Chromium (SwiftShader's WebGL 2) driven over
+the DevTools protocol.
+
+  test_web.py --page build-web/kavrin --desktop build [--shots docs/screenshots] [--save-shots DIR]
+
+Checks that the start screen shows the desktop's cells in the desktop's places, that
+P starts level 1, that the desktop's recording of a whole game won replays with every
+frame matched, that a missing file is named on the page, and that no page throws an
+error; prints the page's weight, its time to the first frame and the frames a second
+it holds. Ends with the line 'N passed, N failed'."""
+
+import argparse
+import gzip
+import os
+import re
+import shutil
+import sys
+import tempfile
+import time
+
+from PIL import Image
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from browser import Browser, Server  # noqa: E402
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(os.path.dirname(HERE))
+PICTURE = (700, 1536)
+# The grid's cells in picture pixels (2048 × 1536 pixels for 320 × 96 cells).
+CELL_WIDTH, CELL_HEIGHT = 6.4, 16.0
+LIT = 64
+# The ink, in grey levels, of a glyph in its own cell: about four whole pixels.
+GLYPH_INK = 4 * 255
+# Keys as the browser reports them: DOM code, key, key code.
+KEY_P = ("KeyP", "p", 80)
+KEY_Q = ("KeyQ", "q", 81)
+
+
+def lit_cells(picture):
+    """The cells holding a glyph, whatever its exact shape: those with the ink of
+    several whole pixels. A glyph twice as tall as its cell is wide reaches into
+    its neighbours, but only with the faint edges of its strokes."""
+    image = picture.convert("L")
+    width, height = image.size
+    pixels = image.load()
+    ink = {}
+    for y in range(height):
+        for x in range(width):
+            if pixels[x, y]:
+                cell = (int(x // CELL_WIDTH), int(y // CELL_HEIGHT))
+                ink[cell] = ink.get(cell, 0) + pixels[x, y]
+    return {cell for cell, amount in ink.items() if amount >= GLYPH_INK}
+
+
+def pixel_difference(a, b):
+    """How many pixels differ by more than a few levels in any channel."""
+    a, b = a.convert("RGB"), b.convert("RGB")
+    pa, pb = a.load(), b.load()
+    return sum(1 for y in range(a.size[1]) for x in range(a.size[0])
+               if max(abs(p - q) for p, q in zip(pa[x, y], pb[x, y])) > 8)
+
+
+def cell_agreement(a, b):
+    """The share of cells lit in either picture that are lit in both."""
+    ca, cb = lit_cells(a), lit_cells(b)
+    either = ca | cb
+    return len(ca & cb) / len(either) if either else 1.0, len(ca), len(cb)
+
+
+class Run:
+    def __init__(self):
+        self.passed = 0
+        self.failed = 0
+
+    def check(self, name, ok, detail=""):
+        print("%s %s%s" % ("PASS" if ok else "FAIL", name, ": " + detail if detail else ""), flush=True)
+        if ok:
+            self.passed += 1
+        else:
+            self.failed += 1
+
+
+def page_weight(folder):
+    total = 0
+    for name in sorted(os.listdir(folder)):
+        with open(os.path.join(folder, name), "rb") as f:
+            data = f.read()
+        packed = len(gzip.compress(data, 9))
+        print("  %-12s %9d bytes, %9d gzipped" % (name, len(data), packed))
+        total += packed
+    return total
+
+
+def serve_folder(page, recording):
+    """A folder with the page's files and the recording beside them."""
+    folder = tempfile.mkdtemp(prefix="kv-web-page-")
+    for name in os.listdir(page):
+        os.symlink(os.path.abspath(os.path.join(page, name)), os.path.join(folder, name))
+    if recording:
+        os.symlink(os.path.abspath(recording), os.path.join(folder, "won.kvrec"))
+    return folder
+
+
+def open_page(browser, server, query=""):
+    browser.open(server.url("index.html" + query))
+
+
+def shoot(browser, path):
+    """The canvas alone: the page's notice, over its bottom rows, is hidden first."""
+    browser.evaluate("document.getElementById('notice').style.display = 'none'")
+    browser.pump(0.2)
+    browser.screenshot(path)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--page", default="build-web/kavrin")
+    parser.add_argument("--desktop", default="build", help="the desktop build holding cross-system/kavrin-won.kvrec")
+    parser.add_argument("--shots", default=os.path.join(SOURCE, "docs", "screenshots"),
+                        help="the folder of the desktop's start-screen.png and level-1.png")
+    parser.add_argument("--save-shots", help="a folder to write the page's web-start-screen.png and web-level-1.png in")
+    args = parser.parse_args()
+
+    run = Run()
+    recording = os.path.join(args.desktop, "cross-system", "kavrin-won.kvrec")
+    if not os.path.exists(recording):
+        recording = None
+    folder = serve_folder(args.page, recording)
+    server = Server(folder)
+    browser = Browser(*PICTURE)
+    scratch = tempfile.mkdtemp(prefix="kv-web-shots-")
+    try:
+        print("Page weight:")
+        weight = page_weight(args.page)
+        print("  %d bytes gzipped in all" % weight)
+        run.check("the page weighs at most 2 MB compressed", weight <= 2 * 1024 * 1024, "%d bytes" % weight)
+
+        # The start screen.
+        open_page(browser, server)
+        shown = browser.wait_for("kvPage.frames > 30", 60)
+        first = browser.evaluate("kvPage.firstFrameAt")
+        run.check("the start screen is drawn", shown)
+        print("Time from navigation to the first frame: %.0f ms" % (first or -1))
+        frames_before = browser.evaluate("kvPage.frames")
+        browser.pump(5)
+        rate = (browser.evaluate("kvPage.frames") - frames_before) / 5.0
+        print("Frames a second on the start screen: %.1f" % rate)
+        start_shot = os.path.join(scratch, "start-screen.png")
+        shoot(browser, start_shot)
+        desktop_start = Image.open(os.path.join(args.shots, "start-screen.png"))
+        page_start = Image.open(start_shot)
+        agreement, desktop_cells, page_cells = cell_agreement(desktop_start, page_start)
+        differing = pixel_difference(desktop_start, page_start)
+        print("Start screen: %d lit cells on the desktop, %d in the page, %.1f%% alike; %d of %d pixels differ"
+              % (desktop_cells, page_cells, 100 * agreement, differing, PICTURE[0] * PICTURE[1]))
+        run.check("the start screen's cells are the desktop's, in the same places", agreement >= 0.97,
+                  "%.1f%% of lit cells alike" % (100 * agreement))
+        run.check("the start screen shows its frame's corners", all(
+            max(page_start.convert("RGB").getpixel((x, y))) >= LIT
+            for x, y in [(22, 423), (682, 423), (22, 855), (682, 855)]))
+
+        # P starts level 1.
+        browser.key(*KEY_P)
+        browser.pump(2)
+        level_shot = os.path.join(scratch, "level-1.png")
+        shoot(browser, level_shot)
+        page_level = Image.open(level_shot)
+        after, _, _ = cell_agreement(page_start, page_level)
+        desktop_level = Image.open(os.path.join(args.shots, "level-1.png"))
+        level_agreement, desktop_level_cells, page_level_cells = cell_agreement(desktop_level, page_level)
+        print("Level 1: %d lit cells on the desktop, %d in the page, %.1f%% alike; %d pixels differ"
+              % (desktop_level_cells, page_level_cells, 100 * level_agreement,
+                 pixel_difference(desktop_level, page_level)))
+        run.check("P leaves the start screen", after < 0.5, "%.1f%% of cells as before" % (100 * after))
+        run.check("level 1 shows the desktop's level 1", level_agreement >= 0.8,
+                  "%.1f%% of lit cells alike (the hero moved on the desktop's)" % (100 * level_agreement))
+        browser.key(*KEY_Q)
+        run.check("Q ends the game and the page says so", browser.wait_for("kvPage.exitStatus === 0", 30))
+        size = browser.evaluate("Module.FS.stat('/session.kvrec').size")
+        run.check("the game's recording can be downloaded from the page",
+                  browser.evaluate("!!document.querySelector('#status a[download=\"kavrin-session.kvrec\"]')")
+                  and size > 0, "%s bytes" % size)
+
+        # The desktop's recording of a whole game won, replayed in the page's window.
+        if recording:
+            with open(recording + ".line") as f:
+                expected = f.read().strip()
+            started = time.time()
+            open_page(browser, server, "?replay=won.kvrec")
+            ended = browser.wait_for("kvPage.exitStatus !== null", 400)
+            seconds = time.time() - started
+            frames = int(re.search(r"(\d+) frames", expected).group(1))
+            said = [text for _, text in browser.console if text.startswith("replay:")]
+            run.check("the desktop's whole game won replays with every frame matched",
+                      ended and browser.evaluate("kvPage.exitStatus") == 0 and said == [expected],
+                      "%s in %.0f s (%.1f frames a second)" % (said, seconds, frames / seconds))
+        else:
+            run.check("the desktop's recording of a whole game won is there to replay", False,
+                      "run make test first: it leaves " + os.path.join(args.desktop, "cross-system", "kavrin-won.kvrec"))
+
+        # A missing file is named on the page.
+        for missing in ("kv-font.ttf", "hero.txt"):
+            open_page(browser, server, "?without=" + missing)
+            named = browser.wait_for("document.getElementById('fault').textContent.includes(%r)" % missing, 60)
+            text = browser.evaluate("document.getElementById('fault').textContent")
+            run.check("a missing %s is named on the page" % missing, named, repr(text))
+
+        errors = [e for e in browser.errors if e]
+        run.check("no page threw an error", not errors, "; ".join(errors))
+        if args.save_shots:
+            os.makedirs(args.save_shots, exist_ok=True)
+            shutil.copy(start_shot, os.path.join(args.save_shots, "web-start-screen.png"))
+            shutil.copy(level_shot, os.path.join(args.save_shots, "web-level-1.png"))
+    finally:
+        browser.close()
+        server.close()
+        shutil.rmtree(folder, ignore_errors=True)
+        shutil.rmtree(scratch, ignore_errors=True)
+    print("%d passed, %d failed" % (run.passed, run.failed))
+    return 1 if run.failed else 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())
