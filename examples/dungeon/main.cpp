@@ -1,6 +1,7 @@
 // Dungeon: one screen of a roguelike on kv's text-cell toolkit (see Dungeon.h).
 // Run: ./dungeon [frames] (0, the default: until the player quits);
 // --screenshot FILE draws the first frame, writes it to FILE as PNG and ends;
+// --tileset FILE draws every cell from a PNG tileset of code page 437;
 // --record FILE records the run, --replay FILE [--headless] replays one.
 #include "Dungeon.h"
 
@@ -26,14 +27,14 @@ std::string assetFolder()
     return program.empty() ? "assets" : (std::filesystem::path(program) / "assets").string();
 }
 
-/// Takes "--screenshot FILE" out of the arguments into file: false when FILE is missing.
-bool takeScreenshotArgument(int &argc, char **argv, std::string &file)
+/// Takes "NAME VALUE" out of the arguments into value: false when VALUE is missing.
+bool takeOption(int &argc, char **argv, const char *name, std::string &value)
 {
     for (int i = 1; i < argc; ++i)
-        if (std::strcmp(argv[i], "--screenshot") == 0) {
+        if (std::strcmp(argv[i], name) == 0) {
             if (i + 1 == argc)
                 return false;
-            file = argv[i + 1];
+            value = argv[i + 1];
             for (int j = i; j + 2 <= argc; ++j)
                 argv[j] = argv[j + 2];
             argc -= 2;
@@ -59,11 +60,14 @@ int screenshot(const std::string &file)
 int main(int argc, char **argv)
 {
     kv::Settings settings = dungeon::settings(assetFolder());
-    std::string shot;
-    if (!takeScreenshotArgument(argc, argv, shot)) {
-        std::fprintf(stderr, "dungeon: --screenshot needs a file name\n");
+    std::string shot, tileset;
+    if (!takeOption(argc, argv, "--screenshot", shot) || !takeOption(argc, argv, "--tileset", tileset)) {
+        std::fprintf(stderr, "dungeon: --screenshot and --tileset need a file name\n");
         return 1;
     }
+    // A tileset's tiles make the cells, drawn pixel for pixel.
+    if (!tileset.empty())
+        settings.tilesetFile = std::filesystem::absolute(tileset).string();
     if (kv::takeReplayArguments(argc, argv, settings) != 0)
         return 1;
     dungeon::Adventure adventure;
