@@ -123,6 +123,12 @@ grep -qF "the folder $scratch/no-such-folder does not exist" "$elsewhere/dungeon
 out="$(cd "$elsewhere" && DISPLAY= "$dungeon/dungeon" --screenshot "$scratch/none.png" 2>&1)" \
     && fail "dungeon without a display exited 0"
 grep -q "^dungeon: no window" <<<"$out" || fail "dungeon without a display said: $out"
+# Its second mode draws every cell from the build's tileset of code page 437, where one was made.
+tileset="$build/run/kv-tileset-8x16.png"
+if [ -f "$tileset" ]; then
+    (cd "$elsewhere" && "$dungeon/dungeon" --tileset "$tileset" --screenshot "$scratch/dungeon-tileset.png") \
+        || fail "dungeon --tileset exited with $?"
+fi
 (cd "$elsewhere" && "$dungeon/dungeon" 20) || fail "dungeon exited with $?"
 grep -q "^dungeon: 20 frames" "$elsewhere/dungeon.log" || { cat "$elsewhere/dungeon.log" >&2; fail "dungeon's log"; }
 echo "dungeon: its screenshot shows what the toolkit draws"
