@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Takes the README's screenshots of the real program: the start screen, and the
-# first level in play after a few steps and a jump; and copies the game's icon as
-# the build drew it. Needs an X display:
+# first level in play after a few steps and a jump; copies the game's icon as
+# the build drew it; and has the dungeon example, built against the engine
+# installed from the build, write its first frame (--screenshot). Needs an X display:
 # `make screenshots` runs it under scripts/with-display.sh.
 #
 #   scripts/screenshots.sh BUILD_DIR
@@ -70,4 +71,11 @@ if [ "$status" -ne 0 ]; then
   exit 1
 fi
 cp "$icon" "$shots/icon.png"
-echo "wrote $shots/start-screen.png, $shots/level-1.png and $shots/icon.png"
+
+# The dungeon example as a game of one's own builds it: on the installed engine.
+cmake --install "$build" --prefix "$work/prefix" >"$work/install.log" || { cat "$work/install.log" >&2; exit 1; }
+cmake -S "$here/../examples" -B "$work/examples" -DCMAKE_PREFIX_PATH="$work/prefix" >"$work/examples.log" \
+  || { cat "$work/examples.log" >&2; exit 1; }
+cmake --build "$work/examples" --target dungeon -j2 >>"$work/examples.log" || { cat "$work/examples.log" >&2; exit 1; }
+(cd "$work" && "$work/examples/dungeon/dungeon" --screenshot "$shots/dungeon.png")
+echo "wrote $shots/start-screen.png, $shots/level-1.png, $shots/icon.png and $shots/dungeon.png"

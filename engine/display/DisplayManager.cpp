@@ -9,6 +9,7 @@
 #include "LogManager.h"
 #include "Path.h"
 #include "Platform.h"
+#include "PngFile.h"
 #include "SfmlCompat.h"
 #include "Tileset.h"
 #include "WindowFit.h"
@@ -370,7 +371,43 @@ int DisplayManager::drawConsole(const Console &console, Vector position)
     return window ? 0 : -1;
 }
 
-int DisplayManager::saveScreenshot(const std::string &) { return -1; }
+int DisplayManager::saveScreenshot(const std::string &file)
+{
+    std::string why;
+    sf::Image picture;
+    if (!window)
+        why = "there is no window";
+    else if (!drawPictureShown(picture))
+        why = "no off-screen picture of its size could be made";
+    else
+        why = writePng(picture, file);
+    // The window's frames go on in its own GL context.
+    if (window)
+        static_cast<void>(window->setActive(true));
+    if (why.empty())
+        return 0;
+    LogManager::instance().log("Error: the screenshot '%s' was not written: %s.\n", file.c_str(), why.c_str());
+    return -1;
+}
+
+bool DisplayManager::drawPictureShown(sf::Image &picture)
+{
+    // The cells on screen drawn again at the picture's own size, whatever the
+    // window's, and whether the last frame was drawn in full, in parts or not
+    // at all.
+    sf::RenderTexture target;
+    const sf::Vector2u size = pictureSize();
+    if (!sfml::makeRenderTexture(target, size.x, size.y))
+        return false;
+    CellBatch cells(*font, cellGrid());
+    cells.useTileset(tileset.get());
+    for (const Cell &cell : cache->cellsOnScreen())
+        cells.queue(cell);
+    cells.flush(target);
+    target.display();
+    picture = target.getTexture().copyToImage();
+    return true;
+}
 
 CellRange DisplayManager::getVisibleCells()
 {

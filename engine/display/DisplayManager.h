@@ -17,6 +17,7 @@
 
 namespace sf {
 class Font;
+class Image;
 } // namespace sf
 
 namespace kv {
@@ -119,9 +120,18 @@ public:
     /// cell that paints nothing (a space with no background) is passed over.
     /// -1 without a window.
     int drawConsole(const Console &console, Vector position);
-    /// Writes the picture as the window shows it, letterbox left out, to a
-    /// PNG file: 0, or -1 (with a message in the log) when there is no window
-    /// or the file cannot be written.
+    /// Writes the picture on screen to a PNG file: the cells of the frame
+    /// last shown, at the picture's own size (getPictureWidth() ×
+    /// getPictureHeight()) whatever the window's size, the letterbox's bars
+    /// left out; the same whether that frame was drawn in full, in parts or
+    /// kept from the one before. Cells drawn since, not yet shown, are not
+    /// in it; nor is what a game draws itself through getWindow(), nor
+    /// cells drawn with batching off. The file is made or replaced; its name,
+    /// in UTF-8, must end in ".png" (in any case). 0, or -1 with the message
+    /// "Error: the screenshot 'FILE' was not written: WHY." in the log, WHY
+    /// one of: there is no window, its name does not end in .png, it is a
+    /// folder, the folder FOLDER does not exist, the system's reason
+    /// ("Permission denied"), and a few rarer ones.
     [[nodiscard]] int saveScreenshot(const std::string &file);
     /// Draws a string on one row, centred on position.
     void drawText(Vector position, const std::string &text, Color color);
@@ -249,6 +259,9 @@ private:
     /// A new batch for the grid and the tileset; the picture on screen is unknown to it.
     void remakeBatch();
     [[nodiscard]] sf::Vector2u pictureSize() const;
+    /// Draws the cells on screen into an image of the picture's size: false
+    /// when no off-screen picture can be had.
+    [[nodiscard]] bool drawPictureShown(sf::Image &picture);
     void noteExposure();
     void endFrame();
 

@@ -150,7 +150,7 @@ void broadcastKey(KeyCode key, KeyAction action)
     WorldManager::instance().broadcast(keyboard);
 }
 
-void broadcastMouse(MouseAction action, Vector position, MouseButton button, float wheelDelta)
+void broadcastMouseEvent(MouseAction action, Vector position, MouseButton button, float wheelDelta)
 {
     RecordedInput input;
     input.kind = RecordedInput::Kind::Mouse;
@@ -181,22 +181,6 @@ void noteResize()
     RecordedInput input;
     input.kind = RecordedInput::Kind::Resize;
     RecordingSession::instance().noteInput(input);
-}
-
-/// Delivers a recorded input again, as it was delivered then.
-void deliverRecorded(const RecordedInput &input)
-{
-    switch (input.kind) {
-    case RecordedInput::Kind::Key:
-        broadcastKey(static_cast<KeyCode>(input.key), static_cast<KeyAction>(input.action));
-        break;
-    case RecordedInput::Kind::Mouse:
-        broadcastMouse(static_cast<MouseAction>(input.action), Vector(input.x, input.y),
-                       static_cast<MouseButton>(input.button), input.wheel);
-        break;
-    case RecordedInput::Kind::Close: broadcastClose(); break;
-    case RecordedInput::Kind::Resize: noteResize(); break;
-    }
 }
 
 /// The engine's button for a numeric SFML button: the same values, within range.
@@ -242,6 +226,8 @@ void InputManager::useSettings(const Settings &settings)
 
 void InputManager::stop()
 {
+    pointerKnown = false;
+    pointerPixel = Vector();
     DisplayManager::instance().setKeyRepeatEnabled(true);
     Manager::stop();
 }
@@ -292,7 +278,7 @@ void InputManager::deliverInjected()
         if (entry.isKey)
             broadcastKey(entry.key, entry.keyAction);
         else
-            broadcastMouse(entry.mouseAction, entry.position, entry.button, entry.wheelDelta);
+            deliverMouse(entry.mouseAction, entry.position, entry.button, entry.wheelDelta);
     }
 }
 
@@ -355,10 +341,35 @@ void InputManager::deliverWindowKey(int sfmlKeyCode, KeyAction action) const
     broadcastKey(mapKey(sfmlKeyCode, shift, fullInput), action);
 }
 
-void InputManager::deliverWindowMouse(MouseAction action, Vector position, int sfmlButton, float wheelDelta) const
+void InputManager::deliverWindowMouse(MouseAction action, Vector position, int sfmlButton, float wheelDelta)
 {
     // kv 1.0 told no buttons apart.
-    broadcastMouse(action, position, fullInput ? buttonOf(sfmlButton) : MouseButton::Undefined, wheelDelta);
+    deliverMouse(action, position, fullInput ? buttonOf(sfmlButton) : MouseButton::Undefined, wheelDelta);
 }
+
+void InputManager::deliverMouse(MouseAction action, Vector position, MouseButton button, float wheelDelta)
+{
+    pointerKnown = true;
+    pointerPixel = position;
+    broadcastMouseEvent(action, position, button, wheelDelta);
+}
+
+/// Delivers a recorded input again, as it was delivered then.
+void InputManager::deliverRecorded(const RecordedInput &input)
+{
+    switch (input.kind) {
+    case RecordedInput::Kind::Key:
+        broadcastKey(static_cast<KeyCode>(input.key), static_cast<KeyAction>(input.action));
+        break;
+    case RecordedInput::Kind::Mouse:
+        deliverMouse(static_cast<MouseAction>(input.action), Vector(input.x, input.y),
+                     static_cast<MouseButton>(input.button), input.wheel);
+        break;
+    case RecordedInput::Kind::Close: broadcastClose(); break;
+    case RecordedInput::Kind::Resize: noteResize(); break;
+    }
+}
+
+Pointer InputManager::getPointer() const { return pointerKnown ? Pointer::at(pointerPixel) : Pointer(); }
 
 } // namespace kv

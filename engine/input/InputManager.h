@@ -4,6 +4,7 @@
 #include "EventKeyboard.h"
 #include "EventMouse.h"
 #include "Manager.h"
+#include "Pointer.h"
 #include "Settings.h"
 
 #include <vector>
@@ -11,6 +12,7 @@
 namespace kv {
 
 class Event;
+struct RecordedInput;
 
 /// Turns the window's pending events into keyboard and mouse events for every object.
 class InputManager : public Manager {
@@ -59,6 +61,14 @@ public:
     /// without a window, and for Undefined.
     [[nodiscard]] bool isKeyDown(KeyCode key) const;
 
+    /// Where the pointer is now: where the last mouse event delivered put it
+    /// (a move, a button or the wheel; from the window, injected, or replayed),
+    /// with the cells under it as the display's grid and the world's view are
+    /// at the time of asking. Not known (Pointer::known false) until the first
+    /// mouse event after start(); a pointer that leaves the window stays
+    /// where it was last seen.
+    [[nodiscard]] Pointer getPointer() const;
+
     /// The engine key for a numeric SFML key code, as a key press reports it.
     /// The grave key needs the shift state: Tilde with shift held, else
     /// Undefined, or Grave with fullKeyboard. Without fullKeyboard, keys
@@ -76,7 +86,13 @@ private:
     bool fullInput = false;
 
     void deliverWindowKey(int sfmlKeyCode, KeyAction action) const;
-    void deliverWindowMouse(MouseAction action, Vector position, int sfmlButton, float wheelDelta) const;
+    void deliverWindowMouse(MouseAction action, Vector position, int sfmlButton, float wheelDelta);
+    /// Every mouse event goes out through here, which notes where the pointer is.
+    void deliverMouse(MouseAction action, Vector position, MouseButton button, float wheelDelta);
+    void deliverRecorded(const RecordedInput &input);
+
+    bool pointerKnown = false;
+    Vector pointerPixel; ///< where the last mouse event put the pointer, in picture pixels
 
     struct Injected {
         bool isKey;

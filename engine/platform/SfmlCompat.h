@@ -3,6 +3,7 @@
 
 // Every difference between SFML 3 and SFML 2.5/2.6 that the engine meets lives here.
 
+#include "Path.h"
 #include "Platform.h"
 
 #include <SFML/Audio.hpp>
@@ -145,6 +146,15 @@ inline void setLooping(sf::Music &music, bool loop) { music.setLooping(loop); }
 /// one whenever a backend found any.
 inline bool audioDeviceOpens() { return sf::PlaybackDevice::getDefaultDevice().has_value(); }
 
+/// Gives an off-screen picture its size: false when it cannot have one.
+inline bool makeRenderTexture(sf::RenderTexture &texture, unsigned width, unsigned height)
+{
+    return texture.resize({width, height});
+}
+
+/// Writes an image to a file named in UTF-8, in the format its extension names.
+inline bool saveImage(const sf::Image &image, const std::string &file) { return image.saveToFile(pathOfUtf8(file)); }
+
 /// From now on drawing and clearing in the window reach only the area; null
 /// lifts the limit. SFML 3 keeps the limit in the view, as a share of the
 /// window: raw GL would be undone when SFML applies the view again.
@@ -283,6 +293,17 @@ inline bool audioDeviceOpens()
     sf::err().rdbuf(previous);
     return told.str().empty();
 }
+
+/// Gives an off-screen picture its size: false when it cannot have one.
+inline bool makeRenderTexture(sf::RenderTexture &texture, unsigned width, unsigned height)
+{
+    return texture.create(width, height);
+}
+
+/// Writes an image to a file named in UTF-8, in the format its extension
+/// names. SFML 2 takes the name as it is, in the system's code page, which a
+/// Windows game sets to UTF-8 in its manifest.
+inline bool saveImage(const sf::Image &image, const std::string &file) { return image.saveToFile(file); }
 
 /// From now on drawing and clearing in the window reach only the area; null
 /// lifts the limit. SFML 2 has no such limit and leaves GL's scissor alone.

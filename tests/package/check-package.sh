@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # Installs kv from a build tree to a scratch prefix, builds the examples, a tiny
 # consumer and a game written against kv 1.0 against the installed package, and
-# runs each for a few frames (catch until its three misses end the game).
+# runs each for a few frames (catch until its three misses end the game; dungeon also
+# writes its first frame as PNG, and what the picture shows is checked).
 #   check-package.sh <kv build dir> <kv source dir> <scratch dir> <build type> installed|subdirectory
 # "subdirectory" builds the consumer from the source tree with add_subdirectory
 # instead. KV_PREFIX_PATH (':'-separated) tells where else to look, e.g. for SFML.
@@ -106,9 +107,35 @@ done
 [ ! -e "$elsewhere/kavrin.log" ] || fail "bricks wrote kavrin.log"
 echo "bricks: two rounds from $elsewhere"
 
+# dungeon: its first frame as a PNG, with what the text-cell toolkit shows: at
+# least 64 colours of cell background, cells with backgrounds that are not
+# black, and the message log's frame (its colour b4a0dc) drawn with lines that
+# join into one across its 33 cells of 10 pixels. Its screenshot fails aloud.
+dungeon="$scratch/examples/dungeon"
+(cd "$elsewhere" && "$dungeon/dungeon" --screenshot "$scratch/dungeon.png") || fail "dungeon --screenshot exited with $?"
+"$build/tests/package/kv-check-screenshot" "$scratch/dungeon.png" 10 20 b4a0dc 300 || fail "dungeon's screenshot"
+out="$(cd "$elsewhere" && "$dungeon/dungeon" --screenshot "$scratch/no-such-folder/dungeon.png" 2>&1)" \
+    && fail "dungeon wrote a screenshot into a missing folder"
+grep -qF "dungeon: the screenshot $scratch/no-such-folder/dungeon.png was not written" <<<"$out" \
+    || fail "dungeon's failed screenshot said: $out"
+grep -qF "the folder $scratch/no-such-folder does not exist" "$elsewhere/dungeon.log" \
+    || { cat "$elsewhere/dungeon.log" >&2; fail "dungeon.log does not say why the screenshot failed"; }
+out="$(cd "$elsewhere" && DISPLAY= "$dungeon/dungeon" --screenshot "$scratch/none.png" 2>&1)" \
+    && fail "dungeon without a display exited 0"
+grep -q "^dungeon: no window" <<<"$out" || fail "dungeon without a display said: $out"
+# Its second mode draws every cell from the build's tileset of code page 437, where one was made.
+tileset="$build/run/kv-tileset-8x16.png"
+if [ -f "$tileset" ]; then
+    (cd "$elsewhere" && "$dungeon/dungeon" --tileset "$tileset" --screenshot "$scratch/dungeon-tileset.png") \
+        || fail "dungeon --tileset exited with $?"
+fi
+(cd "$elsewhere" && "$dungeon/dungeon" 20) || fail "dungeon exited with $?"
+grep -q "^dungeon: 20 frames" "$elsewhere/dungeon.log" || { cat "$elsewhere/dungeon.log" >&2; fail "dungeon's log"; }
+echo "dungeon: its screenshot shows what the toolkit draws"
+
 # Each example records a short run in its window and replays it without one,
 # every frame matched (bricks records one round).
-for name in spark catch bricks; do
+for name in spark catch bricks dungeon; do
     dir="$scratch/examples/$name"
     (cd "$dir" && "./$name" --record "$name.kvrec" 40) || fail "$name --record exited with $?"
     out="$(cd "$dir" && DISPLAY= "./$name" --replay "$name.kvrec" --headless 40 2>&1)" \

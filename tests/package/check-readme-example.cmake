@@ -1,5 +1,6 @@
 # Fails when the README's example under "Writing a new kind of object" is not
-# exactly the source of examples/spark/spark.cpp, so the two cannot drift apart.
+# exactly the source of examples/spark/spark.cpp, and when the dungeon section's code is
+# not the start of examples/dungeon/Screen.cpp, so that they cannot drift apart.
 #   cmake -DSOURCE_DIR=<kv source> -P check-readme-example.cmake
 file(READ ${SOURCE_DIR}/README.md readme)
 file(READ ${SOURCE_DIR}/examples/spark/spark.cpp example)
@@ -22,3 +23,30 @@ if(NOT block STREQUAL example)
     "(README block written to ${CMAKE_CURRENT_BINARY_DIR}/readme-example.cpp)")
 endif()
 message(STATUS "README.md's example is examples/spark/spark.cpp")
+
+# The dungeon example's section shows the first lines of its screen's code,
+# ending with a line that says where the rest is.
+file(READ ${SOURCE_DIR}/README.md readme)
+file(READ ${SOURCE_DIR}/examples/dungeon/Screen.cpp screen)
+string(FIND "${readme}" "## Colour, boxes and text in cells: the dungeon example" section)
+if(section EQUAL -1)
+  message(FATAL_ERROR "README.md has no section \"Colour, boxes and text in cells: the dungeon example\"")
+endif()
+string(SUBSTRING "${readme}" ${section} -1 readme)
+string(FIND "${readme}" "```cpp\n" open)
+math(EXPR start "${open} + 7")
+string(SUBSTRING "${readme}" ${start} -1 readme)
+string(FIND "${readme}" "\n// … and the message log" last_line)
+if(open EQUAL -1 OR last_line EQUAL -1)
+  message(FATAL_ERROR "README.md: the dungeon example's code block or its last line is missing")
+endif()
+math(EXPR length "${last_line} + 1")
+string(SUBSTRING "${readme}" 0 ${length} block)
+string(LENGTH "${block}" length)
+string(SUBSTRING "${screen}" 0 ${length} head)
+if(NOT block STREQUAL head)
+  file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/readme-dungeon.cpp "${block}")
+  message(FATAL_ERROR "README.md's dungeon code is not the start of examples/dungeon/Screen.cpp "
+    "(README block written to ${CMAKE_CURRENT_BINARY_DIR}/readme-dungeon.cpp)")
+endif()
+message(STATUS "README.md's dungeon code is the start of examples/dungeon/Screen.cpp")
