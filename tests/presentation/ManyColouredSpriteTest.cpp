@@ -75,11 +75,12 @@ namespace {
 TEST_F(DisplayTest, ColouredCellsShowTheirColoursWhereAPlainFrameWould)
 {
     // Named colours' exact values only: the picture is the same whether the
-    // display draws any colour or the nearest of the eight.
-    scratch.write("lights.txt", "kv-sprite colours\nframes 2\nwidth 5\nheight 1\nslowdown 0\ncolour magenta\n"
+    // display draws any colour or the nearest of the eight. A space between
+    // the glyphs, as a bold glyph may reach a pixel into the cells beside it.
+    scratch.write("lights.txt", "kv-sprite colours\nframes 2\nwidth 9\nheight 1\nslowdown 0\ncolour magenta\n"
                                 "palette\nr #ff0000\ng green\nb #0000ff\ny yellow\n"
-                                "frame\nXXXXX\ncolours\nrgb y\n"
-                                "frame\nXXXXX\n");
+                                "frame\nX X X X X\ncolours\nr g b   y\n"
+                                "frame\nX X X X X\n");
     ResourceManager &resources = ResourceManager::instance();
     kvtest::capture([&] { ASSERT_EQ(0, resources.loadSprite("lights.txt", "lights")); });
     const kv::Sprite *sprite = resources.getSprite("lights");
@@ -90,12 +91,12 @@ TEST_F(DisplayTest, ColouredCellsShowTheirColoursWhereAPlainFrameWould)
     auto middleOf = [](int column, int row) {
         return kvtest::cellMiddle(static_cast<float>(column), static_cast<float>(row), 1.0f);
     };
-    EXPECT_TRUE(showsOnly(image, middleOf(8, 10), sf::Color::Red));
-    EXPECT_TRUE(showsOnly(image, middleOf(9, 10), sf::Color::Green));
+    EXPECT_TRUE(showsOnly(image, middleOf(6, 10), sf::Color::Red));
+    EXPECT_TRUE(showsOnly(image, middleOf(8, 10), sf::Color::Green));
     EXPECT_TRUE(showsOnly(image, middleOf(10, 10), sf::Color::Blue));
-    EXPECT_TRUE(showsOnly(image, middleOf(11, 10), sf::Color::Magenta)) << "a space in the layer: the header's colour";
-    EXPECT_TRUE(showsOnly(image, middleOf(12, 10), sf::Color::Yellow));
-    for (int column : {7, 13})
+    EXPECT_TRUE(showsOnly(image, middleOf(12, 10), sf::Color::Magenta)) << "a space in the layer: the header's colour";
+    EXPECT_TRUE(showsOnly(image, middleOf(14, 10), sf::Color::Yellow));
+    for (int column : {4, 16})
         EXPECT_EQ(0, kvtest::countLit(image, middleOf(column, 10))) << "column " << column;
     for (int row : {9, 11})
         EXPECT_EQ(0, kvtest::countLit(image, middleOf(10, row))) << "row " << row;
@@ -103,6 +104,6 @@ TEST_F(DisplayTest, ColouredCellsShowTheirColoursWhereAPlainFrameWould)
     kvtest::clearWindow();
     ASSERT_EQ(0, sprite->draw(1, kv::Vector(10, 10)));
     const sf::Image plain = kvtest::readFrame();
-    for (int column = 8; column <= 12; ++column)
+    for (int column = 6; column <= 14; column += 2)
         EXPECT_TRUE(showsOnly(plain, middleOf(column, 10), sf::Color::Magenta)) << "column " << column;
 }
