@@ -106,9 +106,10 @@ check-format:
 	scripts/check-format.sh
 
 # The Debian packages a target needs; `make test` and `make deb` also check the
-# Debian package, with lintian; `make test` also compares the console with libtcod.
+# Debian package, with lintian; `make test` also compares the console with libtcod
+# and draws the examples' tileset with FreeType.
 DEPS_GROUPS ?=
-test: DEPS_GROUPS = package libtcod
+test: DEPS_GROUPS = package libtcod tileset
 deb: DEPS_GROUPS = package
 bench: DEPS_GROUPS = libtcod
 deps:

@@ -7,6 +7,7 @@
 #   scripts/install-deps.sh format   and what the format check needs
 #   scripts/install-deps.sh package  and what checking the Debian package needs (`make test`)
 #   scripts/install-deps.sh libtcod  and libtcod, which the console is compared against (`make test`)
+#   scripts/install-deps.sh tileset  and FreeType, which draws the examples' tileset from the font (`make test`)
 #   scripts/install-deps.sh windows  and what the Windows cross-build and Wine runs need
 #   scripts/install-deps.sh sfml3    and what making the SFML 3 chroot needs (`make test-sfml3`)
 #   scripts/install-deps.sh web      and what the browser build and its tests need (`make web`, `make test-web`)
@@ -28,6 +29,8 @@ package_packages=(dpkg-dev lintian)
 # black box through its public API; nothing of it is built into the engine. A group of its
 # own, so that the SFML 3 chroot, made from the package group, does not grow SDL's tree.
 libtcod_packages=(libtcod-dev)
+# The build draws a tileset of code page 437 from the font with FreeType, where it has it.
+tileset_packages=(libfreetype-dev)
 # The posix-threads flavour of mingw-w64, because std::thread and std::mutex (which
 # SFML and OpenAL Soft use) need it. wine64 alone runs 64-bit programs, so no i386
 # architecture is added. Wine loads the X, GL and PulseAudio libraries at run time
@@ -66,10 +69,11 @@ for group in "$@"; do
     format) packages+=(clang-format) ;;
     package) packages+=("${package_packages[@]}") ;;
     libtcod) packages+=("${libtcod_packages[@]}") ;;
+    tileset) packages+=("${tileset_packages[@]}") ;;
     windows) packages+=("${windows_packages[@]}") ;;
     sfml3) packages+=("${sfml3_packages[@]}") ;;
     web) packages+=("${web_packages[@]}") ;;
-    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format, package, libtcod, windows, sfml3, web)" >&2; exit 2 ;;
+    *) echo "install-deps.sh: unknown group '$group' (known: docs, fuzz, format, package, libtcod, tileset, windows, sfml3, web)" >&2; exit 2 ;;
   esac
 done
 
