@@ -18,10 +18,11 @@
 #include <cstdlib>
 #include <vector>
 
-// Named by the header, never made here: the desktop's window, font and cell parts.
+// Named by the header, never made here: the desktop's window, font, tileset and cell parts.
 namespace kv {
 class CellBatch {};
 class KeptPicture {};
+class Tileset {};
 } // namespace kv
 
 namespace kv {
