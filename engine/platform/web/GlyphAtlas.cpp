@@ -1,5 +1,7 @@
 #include "GlyphAtlas.h"
 
+#include "LogManager.h"
+
 #define STB_TRUETYPE_IMPLEMENTATION
 #define STBTT_STATIC
 #include <stb/stb_truetype.h>
@@ -19,6 +21,11 @@ constexpr int FULL_BLOCK = 4;
 constexpr int GAP = 2;
 // Bold grows a glyph's outline by one pixel, as the desktop's font renderer does.
 constexpr int BOLD_GROWTH = 1;
+
+constexpr std::uint32_t REPLACEMENT_CHARACTER = 0xfffd;
+constexpr std::uint32_t PLAIN_REPLACEMENT = '?';
+// What a font without an 'H' is taken to have, in character sizes.
+constexpr float USUAL_CAPITAL_HEIGHT = 0.73f;
 
 std::uint64_t keyOf(std::uint32_t code, unsigned size) { return static_cast<std::uint64_t>(size) << 32 | code; }
 
@@ -53,6 +60,7 @@ bool GlyphAtlas::load(const std::string &path)
         return false;
     font = std::move(next);
     glyphs.clear();
+    named.clear();
     return true;
 }
 
@@ -65,6 +73,35 @@ const AtlasGlyph *GlyphAtlas::glyph(std::uint32_t code, unsigned size)
     if (found == glyphs.end())
         found = glyphs.emplace(key, rasterise(code, size)).first;
     return &found->second;
+}
+
+bool GlyphAtlas::fontHas(std::uint32_t code) const
+{
+    return font && stbtt_FindGlyphIndex(&font->info, static_cast<int>(code)) != 0;
+}
+
+std::uint32_t GlyphAtlas::replacement() const
+{
+    return fontHas(REPLACEMENT_CHARACTER) ? REPLACEMENT_CHARACTER : PLAIN_REPLACEMENT;
+}
+
+std::uint32_t GlyphAtlas::shownCode(std::uint32_t code)
+{
+    if (!font || fontHas(code))
+        return code;
+    const std::uint32_t shown = replacement();
+    if (named.insert(code).second)
+        LogManager::instance().log("Warning: the font has no glyph for U+%04X: it shows as U+%04X.\n",
+                                   static_cast<unsigned>(code), static_cast<unsigned>(shown));
+    return shown;
+}
+
+float GlyphAtlas::capitalHeight(unsigned size)
+{
+    const AtlasGlyph *capital = fontHas('H') ? glyph('H', size) : nullptr;
+    if (!capital || capital->height == 0)
+        return USUAL_CAPITAL_HEIGHT * static_cast<float>(size);
+    return static_cast<float>(-capital->top);
 }
 
 bool GlyphAtlas::place(int width, int height, int &x, int &y)
@@ -89,6 +126,9 @@ AtlasGlyph GlyphAtlas::rasterise(std::uint32_t code, unsigned size)
 {
     AtlasGlyph result;
     const float scale = stbtt_ScaleForMappingEmToPixels(&font->info, static_cast<float>(size));
+    int advanceWidth = 0, leftBearing = 0;
+    stbtt_GetCodepointHMetrics(&font->info, static_cast<int>(code), &advanceWidth, &leftBearing);
+    result.advance = std::round(static_cast<float>(advanceWidth) * scale) + static_cast<float>(BOLD_GROWTH);
     int x0 = 0, y0 = 0, x1 = 0, y1 = 0;
     stbtt_GetCodepointBitmapBox(&font->info, static_cast<int>(code), scale, scale, &x0, &y0, &x1, &y1);
     const int width = x1 - x0, height = y1 - y0;
@@ -110,7 +150,7 @@ AtlasGlyph GlyphAtlas::rasterise(std::uint32_t code, unsigned size)
         for (int x = 0; x < boldWidth; ++x)
             coverage[static_cast<std::size_t>(atY + y) * SIDE + atX + x] = static_cast<std::uint8_t>(
                 std::max(std::max(at(x, y - 1), at(x - 1, y - 1)), std::max(at(x, y), at(x - 1, y))));
-    result = AtlasGlyph{x0, y0 - BOLD_GROWTH, boldWidth, boldHeight, atX, atY};
+    result = AtlasGlyph{x0, y0 - BOLD_GROWTH, boldWidth, boldHeight, atX, atY, result.advance};
     return result;
 }
 
