@@ -45,6 +45,44 @@ bool wholeCellInside(float x, float y, float cellWidth, float cellHeight, unsign
            && (y + 1) * cellHeight <= static_cast<float>(height);
 }
 
+/// True when a cell's glyph may reach into the picture: a glyph reaches at
+/// most about its own size beyond its cell. NaN positions count as unseen.
+bool mayBeSeen(float x, float y, float cellWidth, float cellHeight, const Settings &settings)
+{
+    const float pictureWidth = static_cast<float>(settings.pictureWidth);
+    const float pictureHeight = static_cast<float>(settings.pictureHeight);
+    const float reach = 4.0f * std::fmin(cellWidth, cellHeight) + 1.0f;
+    return x * cellWidth - reach < pictureWidth && (x + 1) * cellWidth + reach > 0
+           && y * cellHeight - reach < pictureHeight && (y + 1) * cellHeight + reach > 0;
+}
+
+// Unicode's last code point, and what stands for any value beyond it.
+constexpr char32_t LAST_CODE_POINT = 0x10ffff;
+constexpr char32_t REPLACEMENT_CHARACTER = 0xfffd;
+
+std::uint32_t codeShownFor(char32_t glyph)
+{
+    return static_cast<std::uint32_t>(glyph <= LAST_CODE_POINT ? glyph : REPLACEMENT_CHARACTER);
+}
+
+/// The console's cells from first up to (not including) last along one axis
+/// that lie strictly between the ends of a range of world cells.
+void cellsWithin(float origin, int count, float rangeStart, float rangeEnd, int &first, int &last)
+{
+    first = 0;
+    last = count;
+    // Worked in doubles and clamped before any conversion: ranges may be endless.
+    const double start = std::floor(static_cast<double>(rangeStart) - origin) + 1.0;
+    const double end = std::ceil(static_cast<double>(rangeEnd) - origin);
+    if (start > first)
+        first = start >= count ? count : static_cast<int>(start);
+    if (end < last)
+        last = end <= first ? first : static_cast<int>(end);
+}
+
+/// A cell that paints nothing: a space over no background.
+bool paintsNothing(const ConsoleCell &cell) { return cell.glyph == U' ' && cell.background.isNone(); }
+
 /// The frame's cells and the canvas's state, which the header has no place for.
 struct WebFrame {
     std::vector<web::ScreenCell> cells;
@@ -138,12 +176,7 @@ int DisplayManager::drawChar(Vector position, char ch, Color color)
         CellTally::instance().add(x, y, ch, color, cellScale);
     if (!frame().open)
         return -1;
-    const float pictureWidth = static_cast<float>(settings.pictureWidth);
-    const float pictureHeight = static_cast<float>(settings.pictureHeight);
-    // A glyph reaches at most about its own size beyond its cell.
-    const float reach = 4.0f * std::fmin(cellWidth, cellHeight) + 1.0f;
-    if (!(x * cellWidth - reach < pictureWidth && (x + 1) * cellWidth + reach > 0
-          && y * cellHeight - reach < pictureHeight && (y + 1) * cellHeight + reach > 0))
+    if (!mayBeSeen(x, y, cellWidth, cellHeight, settings))
         return 0;
     const std::uint32_t code = static_cast<unsigned char>(ch);
     frame().cells.push_back(web::ScreenCell{x, y, cellScale, code, color});
@@ -152,22 +185,41 @@ int DisplayManager::drawChar(Vector position, char ch, Color color)
 
 int DisplayManager::drawCell(Vector position, const ConsoleCell &cell)
 {
-    const char ch = cell.glyph < 0x80 ? static_cast<char>(cell.glyph) : '?';
-    const Rgb &c = cell.foreground;
-    const int index = (c.r >= 128 ? 1 : 0) | (c.g >= 128 ? 2 : 0) | (c.b >= 128 ? 4 : 0);
-    return drawChar(position, ch, static_cast<Color>(index));
+    const float x = position.x - viewColumn;
+    const float y = position.y - viewRow;
+    const float cellWidth = getCellWidth();
+    const float cellHeight = getCellHeight();
+    if (CellTally::instance().isActive()
+        && wholeCellInside(x, y, cellWidth, cellHeight, settings.pictureWidth, settings.pictureHeight))
+        CellTally::instance().add(x, y, cell, cellScale);
+    if (!frame().open)
+        return -1;
+    if (!mayBeSeen(x, y, cellWidth, cellHeight, settings))
+        return 0;
+    web::ScreenCell queued{x, y, cellScale, codeShownFor(cell.glyph), Color::White};
+    queued.console = true;
+    queued.foreground = cell.foreground.packed();
+    queued.background = cell.background.isNone() ? 0 : cell.background.packed();
+    frame().cells.push_back(queued);
+    return 0;
 }
 
 int DisplayManager::drawConsole(const Console &console, Vector position)
 {
-    int result = 0;
-    for (int y = 0; y < console.getRows(); ++y)
-        for (int x = 0; x < console.getColumns(); ++x)
-            if (drawCell(Vector(position.x + static_cast<float>(x), position.y + static_cast<float>(y)),
-                         console.at(x, y))
-                != 0)
-                result = -1;
-    return result;
+    if (!frame().open && !CellTally::instance().isActive())
+        return -1;
+    // Only the rows and columns that can be seen are visited, as a sprite's are.
+    const CellRange seen = getVisibleCells();
+    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    cellsWithin(position.x, console.getColumns(), seen.left, seen.right, firstColumn, lastColumn);
+    cellsWithin(position.y, console.getRows(), seen.top, seen.bottom, firstRow, lastRow);
+    for (int y = firstRow; y < lastRow; ++y)
+        for (int x = firstColumn; x < lastColumn; ++x) {
+            const ConsoleCell &cell = console.at(x, y);
+            if (!paintsNothing(cell))
+                drawCell(Vector(position.x + static_cast<float>(x), position.y + static_cast<float>(y)), cell);
+        }
+    return frame().open ? 0 : -1;
 }
 
 int DisplayManager::saveScreenshot(const std::string &) { return -1; }

@@ -1,5 +1,6 @@
 #include "WebScreen.h"
 
+#include "BoxGlyphs.h"
 #include "Cell.h"
 
 #include "WebKeys.h"
@@ -196,33 +197,74 @@ void WebScreen::queueQuad(float left, float top, float right, float bottom, floa
         vertices.insert(vertices.end(), {corner[0], corner[1], corner[2], corner[3], r, g, b, a});
 }
 
+void WebScreen::queuePlain(const PixelRect &area, std::uint32_t rgba)
+{
+    const float full = GlyphAtlas::FULL_TEXEL;
+    queueQuad(area.left, area.top, area.right, area.bottom, full, full, full, full, rgba);
+}
+
+void WebScreen::queueGlyph(const AtlasGlyph &shape, float originX, float baseline, std::uint32_t rgba)
+{
+    queueQuad(originX + static_cast<float>(shape.left) - GLYPH_PADDING,
+              baseline + static_cast<float>(shape.top) - GLYPH_PADDING,
+              originX + static_cast<float>(shape.left + shape.width) + GLYPH_PADDING,
+              baseline + static_cast<float>(shape.top + shape.height) + GLYPH_PADDING,
+              static_cast<float>(shape.texelX) - GLYPH_PADDING, static_cast<float>(shape.texelY) - GLYPH_PADDING,
+              static_cast<float>(shape.texelX + shape.width) + GLYPH_PADDING,
+              static_cast<float>(shape.texelY + shape.height) + GLYPH_PADDING, rgba);
+}
+
+void WebScreen::queueCharacterCell(const ScreenCell &cell, float cellWidth, float cellHeight)
+{
+    const float w = cellWidth * cell.scale, h = cellHeight * cell.scale;
+    queuePlain(cellBackgroundOf(cell.x, cell.y, w, h), rgbaOf(Color::Black));
+    if (showsNoGlyph(cell.code))
+        return;
+    const unsigned size = glyphSize(w, h);
+    const AtlasGlyph *shape = atlas.glyph(cell.code, size);
+    if (!shape || shape->width == 0)
+        return;
+    // The baseline lies one character size below the cell's corner.
+    queueGlyph(*shape, w * cell.x, h * cell.y + static_cast<float>(size), rgbaOf(cell.color));
+}
+
+void WebScreen::queueConsoleCell(const ScreenCell &cell, float cellWidth, float cellHeight)
+{
+    const float w = cellWidth * cell.scale, h = cellHeight * cell.scale;
+    const PixelRect box = consoleCellBoxOf(cell.x, cell.y, w, h);
+    if ((cell.background & 0xff) != 0)
+        queuePlain(box, cell.background);
+    if (showsNoGlyph(cell.code))
+        return;
+    BoxPieces pieces;
+    if (boxPiecesOf(cell.code, box, pieces)) {
+        const long alpha = std::lround(static_cast<float>(cell.foreground & 0xff) * pieces.opacity);
+        const std::uint32_t shade = (cell.foreground & 0xffffff00u) | static_cast<std::uint32_t>(alpha);
+        for (int i = 0; i < pieces.count; ++i)
+            queuePlain(pieces.rects[i], shade);
+        return;
+    }
+    // Centred across by its advance, and down so that a capital letter sits in
+    // the middle of the cell, on whole pixels, as the desktop places it.
+    const unsigned size = glyphSize(w, h);
+    const AtlasGlyph *shape = atlas.glyph(atlas.shownCode(cell.code), size);
+    if (!shape || shape->width == 0)
+        return;
+    const float originX = std::round(box.left + (box.right - box.left - shape->advance) / 2);
+    const float baseline = std::round(box.top + (box.bottom - box.top + atlas.capitalHeight(size)) / 2);
+    queueGlyph(*shape, originX, baseline, cell.foreground);
+}
+
 void WebScreen::draw(const std::vector<ScreenCell> &cells, float cellWidth, float cellHeight)
 {
     if (!window)
         return;
     vertices.clear();
-    const float full = GlyphAtlas::FULL_TEXEL;
     for (const ScreenCell &cell : cells) {
-        const float w = cellWidth * cell.scale, h = cellHeight * cell.scale;
-        const float left = w * cell.x, top = h * cell.y;
-        const PixelRect background = cellBackgroundOf(cell.x, cell.y, w, h);
-        queueQuad(background.left, background.top, background.right, background.bottom, full, full, full, full,
-                  rgbaOf(Color::Black));
-        if (showsNoGlyph(cell.code))
-            continue;
-        const unsigned size = glyphSize(w, h);
-        const AtlasGlyph *shape = atlas.glyph(cell.code, size);
-        if (!shape || shape->width == 0)
-            continue;
-        // The baseline lies one character size below the cell's corner.
-        const float baseline = top + static_cast<float>(size);
-        queueQuad(left + static_cast<float>(shape->left) - GLYPH_PADDING,
-                  baseline + static_cast<float>(shape->top) - GLYPH_PADDING,
-                  left + static_cast<float>(shape->left + shape->width) + GLYPH_PADDING,
-                  baseline + static_cast<float>(shape->top + shape->height) + GLYPH_PADDING,
-                  static_cast<float>(shape->texelX) - GLYPH_PADDING, static_cast<float>(shape->texelY) - GLYPH_PADDING,
-                  static_cast<float>(shape->texelX + shape->width) + GLYPH_PADDING,
-                  static_cast<float>(shape->texelY + shape->height) + GLYPH_PADDING, rgbaOf(cell.color));
+        if (cell.console)
+            queueConsoleCell(cell, cellWidth, cellHeight);
+        else
+            queueCharacterCell(cell, cellWidth, cellHeight);
     }
     uploadAtlas();
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));

@@ -2,6 +2,7 @@
 #define KV_WEB_SCREEN_H
 
 #include "Color.h"
+#include "CoverageMap.h"
 #include "GlyphAtlas.h"
 #include "SfmlCompat.h"
 
@@ -15,10 +16,15 @@ struct GLFWwindow;
 namespace kv::web {
 
 /// A cell as the page draws it: its place in cells from the view's corner.
+/// A console cell fills its place in the grid with its own colours, 0xRRGGBBAA
+/// (a background of opacity 0 being none); a character cell has one of the
+/// eight colours over a black background set off from its place.
 struct ScreenCell {
     float x, y, scale;
     std::uint32_t code;
     Color color;
+    bool console = false;
+    std::uint32_t foreground = 0, background = 0;
 };
 
 /// The page's canvas: a WebGL 2 picture of the game's cells drawn as the
@@ -48,6 +54,10 @@ private:
     WebScreen() = default;
 
     bool makeProgram();
+    void queueCharacterCell(const ScreenCell &cell, float cellWidth, float cellHeight);
+    void queueConsoleCell(const ScreenCell &cell, float cellWidth, float cellHeight);
+    void queuePlain(const PixelRect &area, std::uint32_t rgba);
+    void queueGlyph(const AtlasGlyph &shape, float originX, float baseline, std::uint32_t rgba);
     void uploadAtlas();
     void queueQuad(float left, float top, float right, float bottom, float u0, float v0, float u1, float v1,
                    std::uint32_t rgba);
