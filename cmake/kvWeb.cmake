@@ -61,3 +61,20 @@ function(kv_web_page target folder files_dir files_target title)
   set(KV_WEB_TITLE "${title}")
   configure_file(${PROJECT_SOURCE_DIR}/engine/platform/web/index.html.in ${folder}/index.html @ONLY)
 endfunction()
+
+# Pages the browser test reads back, made only when asked for
+# (cmake --build build-web --target kv-console-cells-page): a console of known
+# cells beside the font, under web-tests/console-cells/.
+function(kv_web_test_pages)
+  set(files ${PROJECT_BINARY_DIR}/web-tests/files)
+  add_custom_command(OUTPUT ${files}/kv-font.ttf
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_SOURCE} ${files}/kv-font.ttf
+    DEPENDS ${KV_FONT_SOURCE})
+  add_custom_target(kv-web-test-files DEPENDS ${files}/kv-font.ttf)
+  add_executable(kv-console-cells-page EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/web/ConsoleCellsPage.cpp)
+  target_link_libraries(kv-console-cells-page PRIVATE kv)
+  kv_web_page(kv-console-cells-page ${PROJECT_BINARY_DIR}/web-tests/console-cells ${files} kv-web-test-files
+    "Console cells")
+endfunction()
+# Made once the engine's target and the font's place are known.
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kv_web_test_pages)

@@ -15,6 +15,7 @@ import gzip
 import os
 import re
 import shutil
+import subprocess
 import sys
 import tempfile
 import time
@@ -113,6 +114,87 @@ def shoot(browser, path):
     browser.screenshot(path)
 
 
+# The console page's cells are 16 × 40 pixels, its console's corner one cell in from the picture's.
+CELL = (16, 40)
+CONSOLE_PAGE_TARGET = "kv-console-cells-page"
+MISSING_GLYPH_LINE = "Warning: the font has no glyph for U+1F600: it shows as U+FFFD."
+
+
+def cell_box(column, row):
+    """The picture pixels of the console page's cell, left, top, right, bottom (exclusive)."""
+    left, top = CELL[0] * (column + 1), CELL[1] * (row + 1)
+    return left, top, left + CELL[0], top + CELL[1]
+
+
+def near(pixel, expected, tolerance=6):
+    return all(abs(a - b) <= tolerance for a, b in zip(pixel, expected))
+
+
+def pixels_of(picture, box):
+    left, top, right, bottom = box
+    return [picture.getpixel((x, y)) for y in range(top, bottom) for x in range(left, right)]
+
+
+def check_console_page(run, browser, build):
+    """A page drawing a console of known cells, its pixels read back."""
+    made = subprocess.run(["cmake", "--build", build, "--target", CONSOLE_PAGE_TARGET, "-j", "2"],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+    run.check("the console cells page is made", made.returncode == 0, made.stdout[-2000:])
+    if made.returncode != 0:
+        return
+    server = Server(os.path.join(build, "web-tests", "console-cells"))
+    scratch = tempfile.mkdtemp(prefix="kv-web-console-")
+    try:
+        browser.console.clear()
+        open_page(browser, server)
+        run.check("the console cells page draws", browser.wait_for("kvPage.frames > 5", 60))
+        browser.pump(1.5)  # the page tells its log once a second
+        shot = os.path.join(scratch, "console.png")
+        shoot(browser, shot)
+        picture = Image.open(shot).convert("RGB")
+
+        def middle(column, row):
+            left, top, right, bottom = cell_box(column, row)
+            return picture.getpixel(((left + right) // 2, (top + bottom) // 2))
+
+        def whole(column, row, expected):
+            return all(near(p, expected) for p in pixels_of(picture, cell_box(column, row)))
+
+        backgrounds = [((0, 0), (200, 40, 90)), ((1, 0), (10, 180, 120)), ((2, 0), (30, 60, 250))]
+        run.check("24-bit backgrounds fill their cells exactly, edge to edge",
+                  all(whole(c, r, rgb) for (c, r), rgb in backgrounds),
+                  str([middle(c, r) for (c, r), _ in backgrounds]))
+        run.check("a half-opaque background blends with the cell under it",
+                  near(middle(3, 0), (128, 128, 228), 8), str(middle(3, 0)))
+        run.check("a cell with no background leaves what is under it",
+                  near(middle(4, 0), (0, 0, 0)) and near(picture.getpixel(cell_box(0, 1)[:2]), (0, 0, 0)),
+                  "%s %s" % (middle(4, 0), picture.getpixel(cell_box(0, 1)[:2])))
+
+        # The frame's top: the rows its line fills run unbroken from the corner's
+        # middle to the far corner's, across the cells' edges.
+        orange = (255, 140, 0)
+        left, top, _, bottom = cell_box(0, 1)
+        line_rows = [y for y in range(top, bottom) if near(picture.getpixel((left + CELL[0] * 3 // 2, y)), orange)]
+        across = range(left + CELL[0] // 2 + 2, left + CELL[0] * 5 // 2 - 2)
+        joined = bool(line_rows) and all(near(picture.getpixel((x, y)), orange) for y in line_rows for x in across)
+        run.check("box-drawing lines join across cells", joined, "line rows %s" % line_rows)
+        corner_down = [x for x in range(left, left + CELL[0]) if near(picture.getpixel((x, bottom - 1)), orange)]
+        run.check("a corner's line runs down to its cell's bottom edge", bool(corner_down), str(corner_down))
+        run.check("a full block fills its cell", whole(0, 2, (120, 220, 40)), str(middle(0, 2)))
+        shade = pixels_of(picture, cell_box(1, 2))
+        mean = sum(sum(p) for p in shade) / (3.0 * len(shade))
+        run.check("a shade covers its cell with part of its colour", 40 <= mean <= 215, "mean %.0f" % mean)
+        inked = [p for p in pixels_of(picture, cell_box(2, 2)) if p[0] > LIT and p[1] > LIT and p[2] < LIT]
+        logged = [text for _, text in browser.console if MISSING_GLYPH_LINE in text]
+        run.check("a glyph the font lacks shows as U+FFFD, named once in the log",
+                  len(inked) > 10 and len(logged) == 1
+                  and sum(text.count(MISSING_GLYPH_LINE) for text in logged) == 1,
+                  "%d yellow pixels; log lines %s" % (len(inked), logged))
+    finally:
+        server.close()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", default="build-web/kavrin")
@@ -198,6 +280,8 @@ def main():
         else:
             run.check("the desktop's recording of a whole game won is there to replay", False,
                       "run make test first: it leaves " + os.path.join(args.desktop, "cross-system", "kavrin-won.kvrec"))
+
+        check_console_page(run, browser, os.path.dirname(os.path.abspath(args.page)))
 
         # A missing file is named on the page.
         for missing in ("kv-font.ttf", "hero.txt"):
