@@ -139,7 +139,7 @@ def check_console_page(run, browser, build):
     """A page drawing a console of known cells, its pixels read back."""
     made = subprocess.run(["cmake", "--build", build, "--target", CONSOLE_PAGE_TARGET, "-j", "2"],
                           stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
-    run.check("the console cells page is made", made.returncode == 0, made.stdout[-2000:])
+    run.check("the console cells page is made", made.returncode == 0, made.stdout[-2000:] if made.returncode else "")
     if made.returncode != 0:
         return
     server = Server(os.path.join(build, "web-tests", "console-cells"))
