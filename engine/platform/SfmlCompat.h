@@ -10,10 +10,13 @@
 #include <SFML/Config.hpp>
 #include <SFML/Graphics.hpp>
 
+#include <cstdint>
+#include <fstream>
 #include <memory>
 #include <optional>
 #include <sstream>
 #include <string>
+#include <vector>
 
 namespace kv {
 namespace sfml {
@@ -152,8 +155,18 @@ inline bool makeRenderTexture(sf::RenderTexture &texture, unsigned width, unsign
     return texture.resize({width, height});
 }
 
-/// Writes an image to a file named in UTF-8, in the format its extension names.
-inline bool saveImage(const sf::Image &image, const std::string &file) { return image.saveToFile(pathOfUtf8(file)); }
+/// Writes an image as PNG to a file named in UTF-8. SFML 3 reads the format
+/// from the name's ending as written and would refuse "shot.PNG", so the
+/// picture is encoded in memory and written here.
+inline bool saveImage(const sf::Image &image, const std::string &file)
+{
+    const std::optional<std::vector<std::uint8_t>> bytes = image.saveToMemory("png");
+    if (!bytes)
+        return false;
+    std::ofstream out(pathOfUtf8(file), std::ios::binary);
+    out.write(reinterpret_cast<const char *>(bytes->data()), static_cast<std::streamsize>(bytes->size()));
+    return static_cast<bool>(out.flush());
+}
 
 /// From now on drawing and clearing in the window reach only the area; null
 /// lifts the limit. SFML 3 keeps the limit in the view, as a share of the
