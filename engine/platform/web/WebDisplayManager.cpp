@@ -6,6 +6,7 @@
 #include "DisplayManager.h"
 
 #include "CellTally.h"
+#include "ConsoleCulling.h"
 #include "FrameCache.h"
 #include "Grid.h"
 #include "LogManager.h"
@@ -64,24 +65,6 @@ std::uint32_t codeShownFor(char32_t glyph)
 {
     return static_cast<std::uint32_t>(glyph <= LAST_CODE_POINT ? glyph : REPLACEMENT_CHARACTER);
 }
-
-/// The console's cells from first up to (not including) last along one axis
-/// that lie strictly between the ends of a range of world cells.
-void cellsWithin(float origin, int count, float rangeStart, float rangeEnd, int &first, int &last)
-{
-    first = 0;
-    last = count;
-    // Worked in doubles and clamped before any conversion: ranges may be endless.
-    const double start = std::floor(static_cast<double>(rangeStart) - origin) + 1.0;
-    const double end = std::ceil(static_cast<double>(rangeEnd) - origin);
-    if (start > first)
-        first = start >= count ? count : static_cast<int>(start);
-    if (end < last)
-        last = end <= first ? first : static_cast<int>(end);
-}
-
-/// A cell that paints nothing: a space over no background.
-bool paintsNothing(const ConsoleCell &cell) { return cell.glyph == U' ' && cell.background.isNone(); }
 
 /// The frame's cells and the canvas's state, which the header has no place for.
 struct WebFrame {
