@@ -108,7 +108,9 @@ TEST_F(RestartTest, MarkingEveryObjectEmptiesTheWorldAtTheNextUpdate)
 
 TEST_F(RestartTest, TheLoopTellsHowLongItsFramesReallyTake)
 {
-    settings.frameTimeMs = 15;
+    // Frames long enough that a loaded machine's own delays never overrun one:
+    // only the frame made slow on purpose does.
+    settings.frameTimeMs = 100;
     ASSERT_EQ(start(), 0);
     GameManager &game = GameManager::instance();
     EXPECT_EQ(game.getOverrunCount(), 0);
@@ -119,16 +121,16 @@ TEST_F(RestartTest, TheLoopTellsHowLongItsFramesReallyTake)
             return;
         const int step = static_cast<const kv::EventStep *>(event)->getStepCount();
         if (step == 2)
-            std::this_thread::sleep_for(std::chrono::milliseconds(40));
+            std::this_thread::sleep_for(std::chrono::milliseconds(160));
         if (step == 3)
             workOfTheSlowFrame = game.getLastWorkMs();
         if (step == 4)
             game.setFinished(true);
     };
     game.run();
-    EXPECT_GE(workOfTheSlowFrame, 40);
+    EXPECT_GE(workOfTheSlowFrame, 160);
     EXPECT_EQ(game.getOverrunCount(), 1);
-    EXPECT_GE(game.getLastFrameMs(), 15) << "the last frame slept out its frame time";
+    EXPECT_GE(game.getLastFrameMs(), 100) << "the last frame slept out its frame time";
 
     // A new start counts afresh.
     game.stop();
