@@ -6,9 +6,7 @@
 #include "DisplayManager.h"
 #include "FrameDiff.h"
 #include "InputManager.h"
-#include "TestSupport.h"
-#include "WorldManager.h"
-#include "XInput.h"
+#include "ShownDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -78,50 +76,17 @@ constexpr int FRAMES = 60;
 constexpr int UNCOVERED_AT = 30;
 constexpr int RESIZED_AT = 47;
 
-// Two ways of drawing the same cells may round an anti-aliased glyph edge a
-// level or two apart on a software renderer with one glyph layout (SFML 3's
-// on llvmpipe); a stale or missing cell differs by tens of levels or more.
+// A software renderer with one glyph layout (SFML 3's on llvmpipe) may round
+// the same cells drawn two ways a level or two apart.
 constexpr int LEVELS_OF_ROUNDING = 2;
 
-/// Where two pictures first differ by more than rounding, and in how many pixels; empty when nowhere.
-std::string difference(const kvtest::WindowPixels &a, const kvtest::WindowPixels &b)
-{
-    if (a.width != b.width || a.height != b.height)
-        return "sizes differ";
-    const auto apart = [](unsigned char p, unsigned char q) { return std::abs(int(p) - int(q)) > LEVELS_OF_ROUNDING; };
-    int count = 0, firstX = -1, firstY = -1;
-    for (int y = 0; y < a.height; ++y)
-        for (int x = 0; x < a.width; ++x)
-            if (apart(a.red(x, y), b.red(x, y)) || apart(a.green(x, y), b.green(x, y))
-                || apart(a.blue(x, y), b.blue(x, y))) {
-                if (count++ == 0)
-                    firstX = x, firstY = y;
-            }
-    if (count == 0)
-        return "";
-    return std::to_string(count) + " pixels differ, the first at (" + std::to_string(firstX) + ","
-           + std::to_string(firstY) + ")";
-}
-
-/// The real display, started afresh: a window nobody else has drawn into.
-class KeptPictureTest : public ::testing::Test {
+/// A window nobody else has drawn into.
+class KeptPictureTest : public kvtest::ShownDisplayTest {
 protected:
-    void SetUp() override
-    {
-        scratch.linkRunFiles();
-        ASSERT_EQ(0, DisplayManager::instance().start()) << "no window under this display";
-        ASSERT_TRUE(x.ok()) << x.error();
-        // Found on the display: asking the display for it would hand it out,
-        // and a window handed out is drawn in full.
-        window = x.windowTitled(kv::Settings().title);
-        ASSERT_NE(0u, window);
-        ASSERT_TRUE(x.placeOnScreen(window));
-    }
-
     void TearDown() override
     {
         DisplayManager::instance().setFullRedraw(false);
-        kv::WorldManager::instance().stop();
+        ShownDisplayTest::TearDown();
     }
 
     /// Shows the scene's frames one by one, the window uncovered and resized on
@@ -149,9 +114,6 @@ protected:
         }
     }
 
-    kvtest::ScratchDir scratch;
-    kvtest::XInput x;
-    unsigned long window = 0;
     int drawnInParts = 0;
 };
 
@@ -171,7 +133,7 @@ TEST_F(KeptPictureTest, FramesDrawnInPartsShowWhatFramesDrawnInFullShow)
         drawScene(frame);
         display.present();
         display.setFullRedraw(false);
-        const std::string differ = difference(shown, x.grab(window));
+        const std::string differ = kvtest::differenceBeyond(shown, x.grab(window), LEVELS_OF_ROUNDING);
         if (!differ.empty())
             FAIL() << "frame " << frame << ": " << differ;
     });

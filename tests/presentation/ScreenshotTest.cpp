@@ -6,9 +6,7 @@
 #include "InputManager.h"
 #include "LogManager.h"
 #include "SfmlTestCompat.h"
-#include "TestSupport.h"
-#include "WorldManager.h"
-#include "XInput.h"
+#include "ShownDisplay.h"
 
 #include <gtest/gtest.h>
 
@@ -40,60 +38,42 @@ void drawScene(int frame)
 }
 
 // Drawn into another target, the same cells may round an anti-aliased glyph
-// edge a level or two apart; a missing or stale cell differs by far more.
+// edge a level or two apart.
 constexpr int LEVELS_OF_ROUNDING = 2;
 
-/// Where the image and the window's pixels first differ by more than
-/// rounding, and in how many pixels; empty when nowhere.
-std::string difference(const sf::Image &image, const kvtest::WindowPixels &screen)
-{
-    if (static_cast<int>(image.getSize().x) != screen.width || static_cast<int>(image.getSize().y) != screen.height)
-        return "sizes differ";
-    const auto apart = [](int p, int q) { return std::abs(p - q) > LEVELS_OF_ROUNDING; };
-    int count = 0;
-    std::string first;
-    for (int y = 0; y < screen.height; ++y)
-        for (int x = 0; x < screen.width; ++x) {
-            const sf::Color pixel = kvtest::sfml::pixelAt(image, x, y);
-            if (apart(pixel.r, screen.red(x, y)) || apart(pixel.g, screen.green(x, y))
-                || apart(pixel.b, screen.blue(x, y))) {
-                if (count++ == 0)
-                    first = " the first at (" + std::to_string(x) + "," + std::to_string(y) + ")";
-            }
-        }
-    return count == 0 ? "" : std::to_string(count) + " pixels differ," + first;
-}
-
-sf::Image readPng(const std::string &path)
+/// A PNG file's pixels, as a window's are read.
+kvtest::WindowPixels readPng(const std::string &path)
 {
     sf::Image image;
     EXPECT_TRUE(image.loadFromFile(path)) << path;
-    return image;
+    kvtest::WindowPixels pixels;
+    pixels.width = static_cast<int>(image.getSize().x);
+    pixels.height = static_cast<int>(image.getSize().y);
+    for (unsigned y = 0; y < image.getSize().y; ++y)
+        for (unsigned x = 0; x < image.getSize().x; ++x) {
+            const sf::Color pixel = kvtest::sfml::pixelAt(image, x, y);
+            pixels.rgb.insert(pixels.rgb.end(), {pixel.r, pixel.g, pixel.b});
+        }
+    return pixels;
 }
 
-class ScreenshotTest : public ::testing::Test {
+std::string difference(const kvtest::WindowPixels &png, const kvtest::WindowPixels &screen)
+{
+    return kvtest::differenceBeyond(png, screen, LEVELS_OF_ROUNDING);
+}
+
+class ScreenshotTest : public kvtest::ShownDisplayTest {
 protected:
     void SetUp() override
     {
-        scratch.linkRunFiles();
-        ASSERT_EQ(0, DisplayManager::instance().start()) << "no window under this display";
-        ASSERT_TRUE(x.ok()) << x.error();
-        // Found on the display: asking the display for it would hand it out,
-        // and a window handed out is drawn in full.
-        window = x.windowTitled(kv::Settings().title);
-        ASSERT_NE(0u, window);
-        ASSERT_TRUE(x.placeOnScreen(window));
+        ShownDisplayTest::SetUp();
+        if (HasFatalFailure())
+            return;
         ASSERT_TRUE(x.resize(window, 700, 1536));
         kv::InputManager::instance().pollInput();
     }
 
-    void TearDown() override { kv::WorldManager::instance().stop(); }
-
     std::string file(const std::string &name) const { return scratch.path() + "/" + name; }
-
-    kvtest::ScratchDir scratch;
-    kvtest::XInput x;
-    unsigned long window = 0;
 };
 
 } // namespace
@@ -144,7 +124,7 @@ TEST_F(ScreenshotTest, InAResizedWindowItIsThePictureAtItsOwnSizeWithoutTheBars)
     drawScene(0);
     display.present();
     ASSERT_EQ(0, display.saveScreenshot(file("full-size.png")));
-    const sf::Image fullSize = readPng(file("full-size.png"));
+    const kvtest::WindowPixels fullSize = readPng(file("full-size.png"));
 
     // Half as wide: the picture shows at half its size between black bars.
     ASSERT_TRUE(x.resize(window, 350, 1536));
@@ -152,15 +132,10 @@ TEST_F(ScreenshotTest, InAResizedWindowItIsThePictureAtItsOwnSizeWithoutTheBars)
     drawScene(0);
     display.present();
     ASSERT_EQ(0, display.saveScreenshot(file("letterboxed.PNG")));
-    const sf::Image letterboxed = readPng(file("letterboxed.PNG"));
-    ASSERT_EQ(700u, letterboxed.getSize().x);
-    ASSERT_EQ(1536u, letterboxed.getSize().y);
-    EXPECT_EQ(fullSize.getSize(), letterboxed.getSize());
-    int differing = 0;
-    for (unsigned y = 0; y < 1536; ++y)
-        for (unsigned x = 0; x < 700; ++x)
-            differing += kvtest::sfml::pixelAt(fullSize, x, y) == kvtest::sfml::pixelAt(letterboxed, x, y) ? 0 : 1;
-    EXPECT_EQ(0, differing);
+    const kvtest::WindowPixels letterboxed = readPng(file("letterboxed.PNG"));
+    ASSERT_EQ(700, letterboxed.width);
+    ASSERT_EQ(1536, letterboxed.height);
+    EXPECT_EQ("", kvtest::differenceBeyond(fullSize, letterboxed, 0)) << "the same picture, pixel for pixel";
 }
 
 TEST_F(ScreenshotTest, WhenItCannotBeWrittenTheLogSaysWhichFileAndWhy)

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -23,6 +24,25 @@ std::uint64_t WindowPixels::fingerprint() const
     for (unsigned char byte : rgb)
         fold(byte);
     return hash;
+}
+
+std::string differenceBeyond(const WindowPixels &a, const WindowPixels &b, int levels)
+{
+    if (a.width != b.width || a.height != b.height)
+        return "sizes differ";
+    const auto apart = [levels](unsigned char p, unsigned char q) { return std::abs(int(p) - int(q)) > levels; };
+    int count = 0, firstX = -1, firstY = -1;
+    for (int y = 0; y < a.height; ++y)
+        for (int x = 0; x < a.width; ++x)
+            if (apart(a.red(x, y), b.red(x, y)) || apart(a.green(x, y), b.green(x, y))
+                || apart(a.blue(x, y), b.blue(x, y))) {
+                if (count++ == 0)
+                    firstX = x, firstY = y;
+            }
+    if (count == 0)
+        return "";
+    return std::to_string(count) + " pixels differ, the first at (" + std::to_string(firstX) + ","
+           + std::to_string(firstY) + ")";
 }
 
 namespace {

@@ -31,6 +31,12 @@ private:
     std::size_t index(int x, int y) const { return (static_cast<std::size_t>(y) * width + x) * 3; }
 };
 
+/// Where two pictures first differ by more than `levels` in a channel, and in
+/// how many pixels; empty when nowhere. Two ways of drawing the same cells may
+/// round an anti-aliased glyph edge a level or two apart; a stale or missing
+/// cell differs by tens of levels or more.
+std::string differenceBeyond(const WindowPixels &a, const WindowPixels &b, int levels);
+
 /// One connection to the X display ($DISPLAY) with the XTest extension.
 /// Every call waits until the server has handled what it sent (XSync).
 class XInput {
