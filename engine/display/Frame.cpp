@@ -1,6 +1,6 @@
 #include "Frame.h"
 
-#include "GlyphText.h"
+#include "Utf8.h"
 
 #include <utility>
 

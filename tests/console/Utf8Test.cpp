@@ -56,6 +56,34 @@ TEST(Utf8, ReadsEachSequenceOrOneReplacementPerBadSequence)
         EXPECT_TRUE(decodeAll(c.bytes) == c.codePoints) << c.name;
 }
 
+TEST(Utf8, TheStrictReaderRefusesExactlyWhatTheConsoleReplaces)
+{
+    for (const Utf8Case &c : utf8Cases) {
+        std::u32string strict;
+        const bool replaced = c.codePoints.find(bad) != std::u32string::npos;
+        EXPECT_EQ(!replaced, kv::decodeUtf8Strictly(c.bytes, strict)) << c.name;
+        if (!replaced) {
+            EXPECT_TRUE(strict == c.codePoints) << c.name;
+        }
+    }
+    std::u32string spelled;
+    ASSERT_TRUE(kv::decodeUtf8Strictly("a\xEF\xBF\xBD", spelled)) << "U+FFFD written out is no fault";
+    EXPECT_TRUE(spelled == U"a\uFFFD");
+}
+
+TEST(Utf8, WritesWhatItReads)
+{
+    std::string text;
+    for (char32_t codePoint : {U'A', U'\u00E9', U'\u20AC', U'\U0001F600', U'\U0010FFFF'})
+        kv::appendUtf8(codePoint, text);
+    EXPECT_EQ("A\xC3\xA9\xE2\x82\xAC\xF0\x9F\x98\x80\xF4\x8F\xBF\xBF", text);
+    EXPECT_TRUE(decodeAll(text) == U"A\u00E9\u20AC\U0001F600\U0010FFFF");
+    std::string noCodePoints;
+    kv::appendUtf8(0xD800, noCodePoints);
+    kv::appendUtf8(0x110000, noCodePoints);
+    EXPECT_EQ("\xEF\xBF\xBD\xEF\xBF\xBD", noCodePoints) << "a surrogate and a value past U+10FFFF";
+}
+
 TEST(Utf8, NeverReadsPastTheText)
 {
     // A sequence cut at the end of a buffer of exactly its length: an overrun shows under ASan.

@@ -3,6 +3,16 @@
 namespace kv {
 namespace {
 
+constexpr char32_t LAST_CODE_POINT = 0x10FFFF;
+
+bool isSurrogate(char32_t value) { return value >= 0xD800 && value <= 0xDFFF; }
+
+/// U+FFFD written in the text itself, which reads as the replacement without being a fault.
+bool spellsReplacement(std::string_view text, std::size_t at, Utf8Step step)
+{
+    return step.length == 3 && text.substr(at, 3) == "\xEF\xBF\xBD";
+}
+
 /// What a lead byte promises: how many continuation bytes follow, and the
 /// range the first of them must lie in, which is how overlong forms,
 /// surrogates and values above U+10FFFF are turned away at their second byte.
@@ -57,6 +67,40 @@ Utf8Step decodeUtf8(std::string_view text, std::size_t at)
         codePoint = (codePoint << 6) | (byte & 0x3F);
     }
     return Utf8Step{codePoint, length};
+}
+
+bool decodeUtf8Strictly(std::string_view text, std::u32string &codePoints)
+{
+    codePoints.clear();
+    for (std::size_t at = 0; at < text.size();) {
+        const Utf8Step step = decodeUtf8(text, at);
+        if (step.codePoint == REPLACEMENT_CHARACTER && !spellsReplacement(text, at, step))
+            return false;
+        codePoints += step.codePoint;
+        at += step.length;
+    }
+    return true;
+}
+
+void appendUtf8(char32_t codePoint, std::string &text)
+{
+    if (codePoint > LAST_CODE_POINT || isSurrogate(codePoint))
+        codePoint = REPLACEMENT_CHARACTER;
+    if (codePoint < 0x80) {
+        text += static_cast<char>(codePoint);
+    } else if (codePoint < 0x800) {
+        text += static_cast<char>(0xC0 | (codePoint >> 6));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else if (codePoint < 0x10000) {
+        text += static_cast<char>(0xE0 | (codePoint >> 12));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    } else {
+        text += static_cast<char>(0xF0 | (codePoint >> 18));
+        text += static_cast<char>(0x80 | ((codePoint >> 12) & 0x3F));
+        text += static_cast<char>(0x80 | ((codePoint >> 6) & 0x3F));
+        text += static_cast<char>(0x80 | (codePoint & 0x3F));
+    }
 }
 
 } // namespace kv

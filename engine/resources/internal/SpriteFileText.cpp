@@ -1,8 +1,8 @@
 #include "SpriteFileText.h"
 
-#include "GlyphText.h"
 #include "ResourceManager.h"
 #include "Sprite.h"
+#include "Utf8.h"
 
 #include <algorithm>
 #include <climits>
