@@ -508,6 +508,12 @@ float DisplayManager::getGridPixelHeight() const { return settings.gridPixelHeig
 float DisplayManager::getCellWidth() const { return cellGrid().cellWidth(cellScale); }
 float DisplayManager::getCellHeight() const { return cellGrid().cellHeight(cellScale); }
 
+Vector DisplayManager::getCellSize(float scale) const
+{
+    const Grid grid = cellGrid();
+    return Vector(grid.cellWidth(scale), grid.cellHeight(scale));
+}
+
 unsigned DisplayManager::getPictureWidth() const { return settings.pictureWidth; }
 unsigned DisplayManager::getPictureHeight() const { return settings.pictureHeight; }
 

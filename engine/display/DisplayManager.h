@@ -186,6 +186,9 @@ public:
     float getCellWidth() const;
     /// Height of one cell in pixels at the current cell scale.
     float getCellHeight() const;
+    /// A cell's width and height in picture pixels at a cell scale, as cells
+    /// are drawn there: the font's cells, or a tileset's tiles when one is loaded.
+    [[nodiscard]] Vector getCellSize(float scale) const;
 
     /// The picture's width in its own pixels: 700 by default (Settings::pictureWidth).
     /// Everything is drawn in these pixels, whatever size the window has.

@@ -31,12 +31,8 @@ float cellOn(float pixel, float size)
 /// (a font's cells or a tileset's tiles).
 Vector cellUnder(Vector pixel, float scale)
 {
-    const DisplayManager &display = DisplayManager::instance();
-    const float now = display.getCellScale();
-    if (!(now > 0.0f))
-        return Vector();
-    return Vector(cellOn(pixel.x, display.getCellWidth() / now * scale),
-                  cellOn(pixel.y, display.getCellHeight() / now * scale));
+    const Vector cell = DisplayManager::instance().getCellSize(scale);
+    return Vector(cellOn(pixel.x, cell.x), cellOn(pixel.y, cell.y));
 }
 
 bool liesOnPicture(Vector pixel)

@@ -3,7 +3,6 @@
 #include "Cell.h"
 #include "DisplayManager.h"
 #include "EventView.h"
-#include "Grid.h"
 #include "WorldManager.h"
 
 #include <algorithm>
@@ -131,11 +130,9 @@ bool ViewObject::coversPixel(Vector point) const
     const Box box = getCellBox();
     if (box.width <= 0 || box.height <= 0)
         return false;
-    const DisplayManager &display = DisplayManager::instance();
-    const Grid grid{display.getColumns(),         display.getRows(),         display.getGridPixelWidth(),
-                    display.getGridPixelHeight(), display.getPictureWidth(), display.getPictureHeight()};
-    const float cellWidth = grid.cellWidth(VIEW_CELL_SCALE);
-    const float cellHeight = grid.cellHeight(VIEW_CELL_SCALE);
+    const Vector cell = DisplayManager::instance().getCellSize(VIEW_CELL_SCALE);
+    const float cellWidth = cell.x;
+    const float cellHeight = cell.y;
     const PixelRect first = cellBackgroundOf(box.corner.x, box.corner.y, cellWidth, cellHeight);
     const PixelRect last =
         cellBackgroundOf(box.corner.x + box.width - 1, box.corner.y + box.height - 1, cellWidth, cellHeight);

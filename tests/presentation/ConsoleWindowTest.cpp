@@ -4,7 +4,9 @@
 
 #include "DisplaySupport.h"
 #include "InputManager.h"
+#include "Pointer.h"
 #include "SfmlCompat.h"
+#include "ViewObject.h"
 #include "XInput.h"
 
 #include <gtest/gtest.h>
@@ -139,6 +141,27 @@ TEST_F(TilesetTest, TilesAreDrawnPixelForPixelAndScaledByWholeNumbers)
     const kv::Vector corner = display.pictureFromWindowPixel(16, 25);
     EXPECT_FLOAT_EQ(0.0f, corner.x);
     EXPECT_FLOAT_EQ(0.0f, corner.y);
+}
+
+TEST_F(TilesetTest, ALabelIsUnderThePointerWhereItsTilesAreDrawn)
+{
+    auto *label = new kv::ViewObject();
+    label->setLabel("REST");
+    label->setDrawValue(false);
+    label->setPosition(kv::Vector(6, 3));
+    const kv::Box box = label->getCellBox();
+    const float cw = kv::VIEW_CELL_SCALE * TILE_WIDTH, ch = kv::VIEW_CELL_SCALE * TILE_HEIGHT;
+    int over = 0;
+    for (float row = box.corner.y - 1; row <= box.corner.y + box.height; ++row)
+        for (float column = box.corner.x - 1; column <= box.corner.x + box.width; ++column) {
+            const kv::Pointer pointer = kv::Pointer::at(kv::Vector((column + 0.5f) * cw, (row + 0.5f) * ch));
+            EXPECT_EQ(column, pointer.viewCell.x);
+            EXPECT_EQ(row, pointer.viewCell.y);
+            EXPECT_EQ(pointer.isInViewCells(box), pointer.isOver(*label)) << column << ", " << row;
+            over += pointer.isOver(*label) ? 1 : 0;
+        }
+    EXPECT_EQ(static_cast<int>(box.width * box.height), over);
+    kv::WorldManager::instance().stop();
 }
 
 TEST(TilesetRefusalTest, ABadTilesetStopsTheStartNamingTheFileAndWhy)

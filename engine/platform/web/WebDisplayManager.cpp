@@ -267,6 +267,12 @@ float DisplayManager::getGridPixelHeight() const { return settings.gridPixelHeig
 float DisplayManager::getCellWidth() const { return Grid::of(settings).cellWidth(cellScale); }
 float DisplayManager::getCellHeight() const { return Grid::of(settings).cellHeight(cellScale); }
 
+Vector DisplayManager::getCellSize(float scale) const
+{
+    const Grid grid = Grid::of(settings);
+    return Vector(grid.cellWidth(scale), grid.cellHeight(scale));
+}
+
 unsigned DisplayManager::getPictureWidth() const { return settings.pictureWidth; }
 unsigned DisplayManager::getPictureHeight() const { return settings.pictureHeight; }
 
