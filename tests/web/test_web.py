@@ -201,6 +201,8 @@ def check_console_page(run, browser, build):
 PHONE = (390, 844)
 # GLFW's numbers of the keys behind Kavrin's touch buttons.
 GLFW_A, GLFW_D, GLFW_SPACE = 65, 68, 32
+# Level 1's hero stands at about x 453 in the picture; against the wall on his right, at 676.
+WALL_ON_THE_RIGHT = 670
 
 
 def wait_frames(browser, count):
@@ -293,20 +295,21 @@ def check_touch_play(run, browser, desktop_level, scratch):
     run.check("a tap on the P button starts level 1", after < 0.5 and alike >= 0.8,
               "%.1f%% of cells as the start screen's, %.1f%% as the desktop's level 1" % (100 * after, 100 * alike))
 
+    # A short walk, so that the hero stops where he was let go, not at the wall on his right.
     before = hero_place(level)
     touch(browser, "touchStart", button["▶"])
-    wait_frames(browser, 20)
+    wait_frames(browser, 5)
     held_walking = touch_held(browser)
-    walking = hero_place(shoot_canvas(browser, os.path.join(scratch, "phone-walking.png")))
     touch(browser, "touchEnd")
     wait_frames(browser, 5)
     stopped = hero_place(shoot_canvas(browser, os.path.join(scratch, "phone-stopped.png")))
     wait_frames(browser, 20)
     still = hero_place(shoot_canvas(browser, os.path.join(scratch, "phone-still.png")))
     run.check("holding the ▶ button walks the hero right and letting go stops him",
-              held_walking == [GLFW_D] and None not in (before, walking, stopped, still)
-              and walking[0] > before[0] + 10 and stopped == still and touch_held(browser) == [],
-              "keys %s; hero at %s, %s held, %s and %s let go" % (held_walking, before, walking, stopped, still))
+              held_walking == [GLFW_D] and None not in (before, stopped, still)
+              and stopped[0] > before[0] + 10 and stopped[0] < WALL_ON_THE_RIGHT and stopped == still
+              and touch_held(browser) == [],
+              "keys %s held; hero at %s, then %s and %s let go" % (held_walking, before, stopped, still))
 
     # Two fingers: walking back left while the jump charges, then the jump's finger lifted alone.
     touch(browser, "touchStart", button["◀"], button["Jump"])
