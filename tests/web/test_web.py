@@ -347,6 +347,19 @@ def check_touch_play(run, browser, desktop_level, scratch):
     run.check("a finger sliding off, a cancelled touch and a lost focus let the keys go",
               all(held == [] for _, held in releases), str(releases))
 
+    # A phone's browser starts sound only from a gesture, and takes a touch as one as it
+    # ends. Twice: emscripten's own start, once on the first touch of the picture, is spent.
+    contexts = browser.evaluate("kvPage.audioContexts.length")
+    started = []
+    for _ in range(2):
+        browser.evaluate("Promise.all(kvPage.audioContexts.map((c) => c.suspend()))")
+        suspended = browser.wait_for("kvPage.audioContexts.every((c) => c.state === 'suspended')", 10)
+        touch(browser, "touchStart", (PHONE[0] / 2, 100))
+        touch(browser, "touchEnd")
+        started.append(suspended and browser.wait_for("kvPage.audioContexts.every((c) => c.state === 'running')", 10))
+    run.check("the game's sound, held back, starts as a finger lifts from the screen",
+              contexts >= 1 and all(started), "%s audio contexts, started %s" % (contexts, started))
+
     touch(browser, "touchStart", button["Q"])
     touch(browser, "touchEnd")
     run.check("the Q button ends the game", browser.wait_for("kvPage.exitStatus === 0", 30))
