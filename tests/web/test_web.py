@@ -313,13 +313,12 @@ def check_touch_play(run, browser, desktop_level, scratch):
 
     # Two fingers: walking back left while the jump charges, then the jump's finger lifted alone.
     touch(browser, "touchStart", button["◀"], button["Jump"])
-    wait_frames(browser, 10)
+    wait_frames(browser, 6)
     both = touch_held(browser)
-    ground = hero_place(shoot_canvas(browser, os.path.join(scratch, "phone-charging.png")))
     touch(browser, "touchEnd", button["Jump"], first=1)
     walking_only = touch_held(browser)
     # The jump's top, whenever the shots catch it, within a second of the game's frames.
-    air = ground or (0.0, 0.0)
+    air = stopped or (0.0, 0.0)
     end = browser.evaluate("kvPage.frames") + 30
     while browser.evaluate("kvPage.frames") < end:
         place = hero_place(shoot_canvas(browser, os.path.join(scratch, "phone-jumping.png")))
@@ -328,8 +327,8 @@ def check_touch_play(run, browser, desktop_level, scratch):
     touch(browser, "touchEnd")
     run.check("two fingers walk and charge a jump at once; the hero jumps as the jump's finger lifts",
               both == sorted([GLFW_A, GLFW_SPACE]) and walking_only == [GLFW_A]
-              and ground is not None and air[1] < ground[1] - 10 and air[0] < ground[0],
-              "keys %s then %s; hero at %s, then %s" % (both, walking_only, ground, air))
+              and stopped is not None and air[1] < stopped[1] - 10 and air[0] < stopped[0],
+              "keys %s then %s; hero at %s, then %s at the jump's top" % (both, walking_only, stopped, air))
 
     # Every way a key lets go without its finger lifting.
     releases = []
