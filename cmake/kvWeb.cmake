@@ -49,9 +49,30 @@ set(KV_WEB_LINK_OPTIONS
   "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']" -sFORCE_FILESYSTEM=1
   "SHELL:--js-library ${PROJECT_SOURCE_DIR}/engine/platform/web/sfml-absent.js")
 
+# The page's touch buttons as the page's script reads them: a JSON list of
+# "label=key" strings and "|" (the split between the left-hand and the
+# right-hand buttons), '<' written so that no label can close the script.
+function(kv_web_touch_keys_json out)
+  set(entries "")
+  foreach(entry IN LISTS ARGN)
+    string(REPLACE "\\" "\\\\" entry "${entry}")
+    string(REPLACE "\"" "\\\"" entry "${entry}")
+    string(REPLACE "<" "\\u003c" entry "${entry}")
+    list(APPEND entries "\"${entry}\"")
+  endforeach()
+  list(JOIN entries ", " joined)
+  set(${out} "[${joined}]" PARENT_SCOPE)
+endfunction()
+
 # A program made into a page: <folder>/index.html, <name>.js, <name>.wasm and
 # <name>.data holding the files of files_dir at the root of the page's file system.
+# After the title, TOUCH_KEYS "label=key" ... gives the buttons a touch screen
+# shows under the picture, each holding its key while a finger is on it: keys
+# are named A-Z, 0-9, a punctuation character, Space, Enter, Escape, Tab,
+# Backspace, Left, Right, Up, Down, Shift, Control or Alt; a "|" splits the
+# left hand's buttons from the right hand's. Without it the page has none.
 function(kv_web_page target folder files_dir files_target title)
+  cmake_parse_arguments(PARSE_ARGV 5 arg "" "" "TOUCH_KEYS")
   set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX ".js")
   target_link_options(${target} PRIVATE ${KV_WEB_LINK_OPTIONS} "SHELL:--preload-file ${files_dir}@/")
   add_dependencies(${target} ${files_target})
@@ -59,6 +80,7 @@ function(kv_web_page target folder files_dir files_target title)
   set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files_dir})
   set(KV_WEB_PROGRAM ${target})
   set(KV_WEB_TITLE "${title}")
+  kv_web_touch_keys_json(KV_WEB_TOUCH_KEYS ${arg_TOUCH_KEYS})
   configure_file(${PROJECT_SOURCE_DIR}/engine/platform/web/index.html.in ${folder}/index.html @ONLY)
 endfunction()
 

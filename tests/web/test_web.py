@@ -11,7 +11,9 @@ error; prints the page's weight, its time to the first frame and the frames a se
 it holds. Ends with the line 'N passed, N failed'."""
 
 import argparse
+import base64
 import gzip
+import json
 import os
 import re
 import shutil
@@ -195,6 +197,201 @@ def check_console_page(run, browser, build):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+# A phone held upright, in CSS pixels.
+PHONE = (390, 844)
+# GLFW's numbers of the keys behind Kavrin's touch buttons.
+GLFW_A, GLFW_D, GLFW_SPACE = 65, 68, 32
+# Level 1's hero stands at about x 453 in the picture; against the wall on his right, at 676.
+WALL_ON_THE_RIGHT = 670
+
+
+def wait_frames(browser, count):
+    """Lets the page draw count more frames."""
+    target = browser.evaluate("kvPage.frames") + count
+    return browser.wait_for("kvPage.frames >= %d" % target, 60)
+
+
+def shoot_canvas(browser, path):
+    """The canvas alone, at the picture's own size whatever the page's scale."""
+    browser.evaluate("document.getElementById('notice').style.display = 'none'")
+    browser.pump(0.2)
+    x, y, width, height = browser.evaluate(
+        "(() => { const r = canvas.getBoundingClientRect(); return [r.left, r.top, r.width, r.height]; })()")
+    data = browser.call("Page.captureScreenshot", format="png",
+                        clip={"x": x, "y": y, "width": width, "height": height, "scale": PICTURE[0] / width})["data"]
+    with open(path, "wb") as f:
+        f.write(base64.b64decode(data))
+    picture = Image.open(path).convert("RGB")
+    if picture.size != PICTURE:
+        picture = picture.resize(PICTURE, Image.BILINEAR)
+    return picture
+
+
+def hero_place(picture):
+    """The middle of the hero's green pixels (the only green the level shows), or None."""
+    pixels = picture.load()
+    green = [(x, y) for y in range(picture.size[1]) for x in range(picture.size[0])
+             if pixels[x, y][1] > 150 and pixels[x, y][0] < 100 and pixels[x, y][2] < 100]
+    if not green:
+        return None
+    return (sum(x for x, _ in green) / len(green), sum(y for _, y in green) / len(green))
+
+
+def button_centres(browser):
+    """Each touch button's label and middle, in CSS pixels."""
+    return dict(browser.evaluate(
+        "Array.from(document.querySelectorAll('#touch button'), (b) => {"
+        " const r = b.getBoundingClientRect(); return [b.textContent, [r.left + r.width / 2, r.top + r.height / 2]]; })"))
+
+
+def touch(browser, kind, *points, first=0):
+    """Fingers at the points given, numbered from first in the list's order (a
+    touchEnd lifts the fingers it names, or all when it names none)."""
+    browser.call("Input.dispatchTouchEvent", type=kind,
+                 touchPoints=[{"x": x, "y": y, "id": first + i} for i, (x, y) in enumerate(points)])
+
+
+def touch_held(browser):
+    return sorted(browser.evaluate("kvPage.touchControls.held()"))
+
+
+def check_no_touch_controls(run, browser):
+    """Without a touch screen the page is the desktop's: no buttons, the canvas the whole window."""
+    state = browser.evaluate(
+        "[getComputedStyle(document.getElementById('touch')).display,"
+        " document.documentElement.classList.contains('touch'), canvas.style.width, canvas.style.height]")
+    run.check("without a touch screen the page shows no touch buttons",
+              state == ["none", False, "%dpx" % PICTURE[0], "%dpx" % PICTURE[1]], str(state))
+
+
+def check_touch_layout(run, browser, held_as):
+    layout = browser.evaluate(
+        "(() => { const box = (e) => { const r = e.getBoundingClientRect(); return [r.left, r.top, r.right, r.bottom]; };"
+        " return {canvas: box(canvas), buttons: Array.from(document.querySelectorAll('#touch button'),"
+        " (b) => [b.textContent].concat(box(b))), width: innerWidth, height: innerHeight}; })()")
+    left, top, right, bottom = layout["canvas"]
+    labels = [b[0] for b in layout["buttons"]]
+    clear = all(b[2] >= bottom or b[4] <= top or b[1] >= right or b[3] <= left for b in layout["buttons"])
+    inside = all(b[1] >= 0 and b[2] >= 0 and b[3] <= layout["width"] and b[4] <= layout["height"]
+                 for b in layout["buttons"])
+    shape = (right - left) / (bottom - top)
+    run.check("on a phone held %s the touch buttons show, clear of the picture and on the screen" % held_as,
+              labels == ["◀", "▶", "P", "Q", "Jump"] and clear and inside
+              and abs(shape - PICTURE[0] / PICTURE[1]) < 0.01 and (bottom - top) >= 0.8 * layout["height"],
+              json.dumps(layout, ensure_ascii=False))
+
+
+def check_touch_play(run, browser, desktop_level, scratch):
+    """Kavrin played with the touch buttons: a tap on P, a walk, a jump at once."""
+    button = button_centres(browser)
+    start = shoot_canvas(browser, os.path.join(scratch, "phone-start.png"))
+    touch(browser, "touchStart", button["P"])
+    wait_frames(browser, 2)
+    touch(browser, "touchEnd")
+    wait_frames(browser, 45)
+    level = shoot_canvas(browser, os.path.join(scratch, "phone-level-1.png"))
+    after, _, _ = cell_agreement(start, level)
+    alike, _, _ = cell_agreement(desktop_level, level)
+    run.check("a tap on the P button starts level 1", after < 0.5 and alike >= 0.8,
+              "%.1f%% of cells as the start screen's, %.1f%% as the desktop's level 1" % (100 * after, 100 * alike))
+
+    # A short walk, so that the hero stops where he was let go, not at the wall on his right.
+    before = hero_place(level)
+    touch(browser, "touchStart", button["▶"])
+    wait_frames(browser, 5)
+    held_walking = touch_held(browser)
+    touch(browser, "touchEnd")
+    wait_frames(browser, 5)
+    stopped = hero_place(shoot_canvas(browser, os.path.join(scratch, "phone-stopped.png")))
+    wait_frames(browser, 20)
+    still = hero_place(shoot_canvas(browser, os.path.join(scratch, "phone-still.png")))
+    run.check("holding the ▶ button walks the hero right and letting go stops him",
+              held_walking == [GLFW_D] and None not in (before, stopped, still)
+              and stopped[0] > before[0] + 10 and stopped[0] < WALL_ON_THE_RIGHT and stopped == still
+              and touch_held(browser) == [],
+              "keys %s held; hero at %s, then %s and %s let go" % (held_walking, before, stopped, still))
+
+    # Two fingers: walking back left while the jump charges, then the jump's finger lifted alone.
+    touch(browser, "touchStart", button["◀"], button["Jump"])
+    wait_frames(browser, 6)
+    both = touch_held(browser)
+    touch(browser, "touchEnd", button["Jump"], first=1)
+    walking_only = touch_held(browser)
+    # The jump's top, whenever the shots catch it, within a second of the game's frames.
+    air = stopped or (0.0, 0.0)
+    end = browser.evaluate("kvPage.frames") + 30
+    while browser.evaluate("kvPage.frames") < end:
+        place = hero_place(shoot_canvas(browser, os.path.join(scratch, "phone-jumping.png")))
+        if place and place[1] < air[1]:
+            air = place
+    touch(browser, "touchEnd")
+    run.check("two fingers walk and charge a jump at once; the hero jumps as the jump's finger lifts",
+              both == sorted([GLFW_A, GLFW_SPACE]) and walking_only == [GLFW_A]
+              and stopped is not None and air[1] < stopped[1] - 10 and air[0] < stopped[0],
+              "keys %s then %s; hero at %s, then %s at the jump's top" % (both, walking_only, stopped, air))
+
+    # Every way a key lets go without its finger lifting.
+    releases = []
+    touch(browser, "touchStart", button["▶"])
+    touch(browser, "touchMove", (PHONE[0] / 2, 100))
+    releases.append(("a finger sliding off", touch_held(browser)))
+    touch(browser, "touchEnd")
+    touch(browser, "touchStart", button["◀"], button["Jump"])
+    touch(browser, "touchCancel")
+    releases.append(("a cancelled touch", touch_held(browser)))
+    touch(browser, "touchStart", button["◀"])
+    browser.evaluate("window.dispatchEvent(new Event('blur'))")
+    releases.append(("a lost focus", touch_held(browser)))
+    touch(browser, "touchEnd")
+    run.check("a finger sliding off, a cancelled touch and a lost focus let the keys go",
+              all(held == [] for _, held in releases), str(releases))
+
+    # A phone's browser starts sound only from a gesture, and takes a touch as one as it
+    # ends. Twice: emscripten's own start, once on the first touch of the picture, is spent.
+    contexts = browser.evaluate("kvPage.audioContexts.length")
+    started = []
+    for _ in range(2):
+        browser.evaluate("Promise.all(kvPage.audioContexts.map((c) => c.suspend()))")
+        suspended = browser.wait_for("kvPage.audioContexts.every((c) => c.state === 'suspended')", 10)
+        touch(browser, "touchStart", (PHONE[0] / 2, 100))
+        touch(browser, "touchEnd")
+        started.append(suspended and browser.wait_for("kvPage.audioContexts.every((c) => c.state === 'running')", 10))
+    run.check("the game's sound, held back, starts as a finger lifts from the screen",
+              contexts >= 1 and all(started), "%s audio contexts, started %s" % (contexts, started))
+
+    touch(browser, "touchStart", button["Q"])
+    touch(browser, "touchEnd")
+    run.check("the Q button ends the game", browser.wait_for("kvPage.exitStatus === 0", 30))
+
+
+def turn_phone(browser, width, height):
+    browser.call("Emulation.setDeviceMetricsOverride", width=width, height=height, deviceScaleFactor=1, mobile=True)
+    browser.wait_for("innerWidth === %d && canvas.getBoundingClientRect().height <= %d" % (width, height), 10)
+
+
+def check_phone(run, server, desktop_level):
+    """The page on a phone held upright: touch emulated, the buttons tapped and held."""
+    browser = Browser(*PHONE)
+    scratch = tempfile.mkdtemp(prefix="kv-web-phone-")
+    try:
+        turn_phone(browser, *PHONE)
+        browser.call("Emulation.setTouchEmulationEnabled", enabled=True, maxTouchPoints=5)
+        open_page(browser, server)
+        drawn = browser.wait_for("kvPage.frames > 30", 60)
+        run.check("the page plays on a phone", drawn)
+        if drawn:
+            check_touch_layout(run, browser, "upright")
+            turn_phone(browser, *reversed(PHONE))
+            check_touch_layout(run, browser, "across")
+            turn_phone(browser, *PHONE)
+            check_touch_play(run, browser, desktop_level, scratch)
+        errors = [e for e in browser.errors if e]
+        run.check("the page on a phone threw no error", not errors, "; ".join(errors))
+    finally:
+        browser.close()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", default="build-web/kavrin")
@@ -238,6 +435,7 @@ def main():
               % (desktop_cells, page_cells, 100 * agreement, differing, PICTURE[0] * PICTURE[1]))
         run.check("the start screen's cells are the desktop's, in the same places", agreement >= 0.97,
                   "%.1f%% of lit cells alike" % (100 * agreement))
+        check_no_touch_controls(run, browser)
         run.check("the start screen shows its frame's corners", all(
             max(page_start.convert("RGB").getpixel((x, y))) >= LIT
             for x, y in [(22, 423), (682, 423), (22, 855), (682, 855)]))
@@ -282,6 +480,7 @@ def main():
                       "run make test first: it leaves " + os.path.join(args.desktop, "cross-system", "kavrin-won.kvrec"))
 
         check_console_page(run, browser, os.path.dirname(os.path.abspath(args.page)))
+        check_phone(run, server, desktop_level)
 
         # A missing file is named on the page.
         for missing in ("kv-font.ttf", "hero.txt"):

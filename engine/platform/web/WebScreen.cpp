@@ -323,6 +323,13 @@ void WebScreen::onKey(int key, int action)
     push(event);
 }
 
+void WebScreen::hearKey(int glfwKey, bool down)
+{
+    // Nothing is held before the canvas opens or after it closes.
+    if (window)
+        onKey(glfwKey, down ? GLFW_PRESS : GLFW_RELEASE);
+}
+
 void WebScreen::onFocus(bool focused)
 {
     sfml::WindowEvent event;

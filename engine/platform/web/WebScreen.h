@@ -46,6 +46,8 @@ public:
     [[nodiscard]] bool pollEvent(sfml::WindowEvent &event);
     [[nodiscard]] bool isKeyDown(int sfmlKeyCode) const;
     void setKeyRepeat(bool enabled) { keyRepeat = enabled; }
+    /// A GLFW key pressed or let go by the page's own controls, heard as the keyboard's.
+    void hearKey(int glfwKey, bool down);
 
     /// A pointer in canvas pixels carried into picture pixels.
     void toPicture(double x, double y, float &pictureX, float &pictureY) const;
