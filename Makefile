@@ -48,7 +48,8 @@ test-sfml3:
 
 # The browser build: $(WEB_BUILD)/kavrin/ holds index.html, kavrin.js, kavrin.wasm and
 # kavrin.data, a page that plays the game from any static web server; the examples'
-# pages lie beside it. Made with Debian's emscripten only.
+# pages lie beside it. Made with Debian's emscripten only; the Ogg Vorbis decoder is built
+# from Debian's tarballs into ~/.cache/kavrin/web/ (scripts/web/build-deps.sh).
 WEB_BUILD ?= build-web
 WEB_PORT ?= 8000
 # Emscripten runs its JavaScript tools with whatever node is first on the PATH; the
@@ -57,6 +58,7 @@ export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
 
 web:
 	@scripts/install-deps.sh web
+	@JOBS=$(JOBS) scripts/web/build-deps.sh >/dev/null
 	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target kavrin
 	@echo "The page: $(WEB_BUILD)/kavrin/index.html (make serve-web shows it on http://127.0.0.1:$(WEB_PORT)/)"

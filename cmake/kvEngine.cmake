@@ -107,6 +107,10 @@ target_link_libraries(kv PUBLIC ${KV_SFML_LIBRARIES})
 if(EMSCRIPTEN)
   target_include_directories(kv SYSTEM PUBLIC $<BUILD_INTERFACE:${KV_WEB_INCLUDE_DIR}>)
   target_link_options(kv INTERFACE ${KV_WEB_LINK_OPTIONS})
+  # Only the source that decodes Ogg Vorbis sees its headers.
+  set_property(SOURCE ${KV_ENGINE_DIR}/platform/web/WebAudio.cpp APPEND PROPERTY
+    COMPILE_OPTIONS -isystem ${KV_WEB_AUDIO_INCLUDE_DIR})
+  target_link_libraries(kv PRIVATE ${KV_WEB_AUDIO_LIBRARIES})
 endif()
 if(KV_SYSTEM_BACKEND STREQUAL "win32")
   # timeBeginPeriod, for sleeps finer than the 15.6 ms scheduler tick.

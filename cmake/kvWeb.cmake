@@ -36,9 +36,27 @@ file(CREATE_LINK /usr/include/stb ${KV_WEB_INCLUDE_DIR}/stb SYMBOLIC)
 # Sources of the engine that only the desktop's SFML backend can build.
 set(KV_SFML_BOUND_SOURCES
   display/DisplayManager.cpp display/internal/CellBatch.cpp display/internal/KeptPicture.cpp
-  display/internal/WindowFit.cpp resources/Sound.cpp resources/Music.cpp
-  resources/internal/AudioDevice.cpp resources/internal/MusicCheck.cpp)
+  display/internal/WindowFit.cpp resources/internal/SfmlAudio.cpp)
 list(TRANSFORM KV_SFML_BOUND_SOURCES PREPEND ${PROJECT_SOURCE_DIR}/engine/)
+
+# Ogg Vorbis is decoded with Debian's libogg and libvorbis, built for the page
+# outside the tree by scripts/web/build-deps.sh (make web runs it first) into a
+# cache it names; -DKV_WEB_DEPS_PREFIX=<prefix> names another.
+set_property(DIRECTORY ${PROJECT_SOURCE_DIR} APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS
+  ${PROJECT_SOURCE_DIR}/scripts/web/build-deps.sh)
+if(NOT KV_WEB_DEPS_PREFIX)
+  execute_process(COMMAND ${PROJECT_SOURCE_DIR}/scripts/web/build-deps.sh --print-prefix
+    OUTPUT_VARIABLE KV_WEB_DEPS_PREFIX OUTPUT_STRIP_TRAILING_WHITESPACE)
+endif()
+set(KV_WEB_AUDIO_LIBRARIES)
+foreach(name vorbisfile vorbis ogg)
+  set(library ${KV_WEB_DEPS_PREFIX}/lib/lib${name}.a)
+  if(NOT EXISTS ${library})
+    message(FATAL_ERROR "The browser build needs ${library}: run scripts/web/build-deps.sh (make web does)")
+  endif()
+  list(APPEND KV_WEB_AUDIO_LIBRARIES ${library})
+endforeach()
+set(KV_WEB_AUDIO_INCLUDE_DIR ${KV_WEB_DEPS_PREFIX}/include)
 
 # Link options of a program for the page: one frame per step of the game's own
 # loop, its sleeps handing the browser back control (asyncify).
@@ -86,7 +104,8 @@ endfunction()
 
 # Pages the browser test reads back, made only when asked for
 # (cmake --build build-web --target kv-console-cells-page): a console of known
-# cells beside the font, under web-tests/console-cells/.
+# cells beside the font, under web-tests/console-cells/; sounds and music
+# played, under web-tests/audio/ (kv-audio-page).
 function(kv_web_test_pages)
   set(files ${PROJECT_BINARY_DIR}/web-tests/files)
   add_custom_command(OUTPUT ${files}/kv-font.ttf
@@ -97,6 +116,15 @@ function(kv_web_test_pages)
   target_link_libraries(kv-console-cells-page PRIVATE kv)
   kv_web_page(kv-console-cells-page ${PROJECT_BINARY_DIR}/web-tests/console-cells ${files} kv-web-test-files
     "Console cells")
+
+  # Sounds and music, Ogg Vorbis (from oggenc) and WAV, written when the page is made.
+  set(audio ${PROJECT_BINARY_DIR}/web-tests/audio-files)
+  set(make_audio ${PROJECT_SOURCE_DIR}/tests/web/audio_files.py)
+  add_custom_command(OUTPUT ${audio}/tune.ogg COMMAND ${make_audio} ${audio} DEPENDS ${make_audio})
+  add_custom_target(kv-web-audio-files DEPENDS ${audio}/tune.ogg)
+  add_executable(kv-audio-page EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/web/AudioPage.cpp)
+  target_link_libraries(kv-audio-page PRIVATE kv)
+  kv_web_page(kv-audio-page ${PROJECT_BINARY_DIR}/web-tests/audio ${audio} kv-web-audio-files "Sounds and music")
 endfunction()
 # Made once the engine's target and the font's place are known.
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kv_web_test_pages)

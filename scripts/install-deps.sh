@@ -50,8 +50,9 @@ windows_packages=(
 # The browser build: Debian's emscripten (its libc, libc++, GLFW, WebGL and OpenAL come
 # prebuilt, nothing is downloaded), SFML's headers and stb_truetype for the font, node
 # with the acorn modules emscripten runs, and the headless Chromium the tests drive over
-# its DevTools port from Debian's own python3 with python3-websocket.
-web_packages=(cmake g++ make emscripten libsfml-dev libstb-dev fonts-dejavu-core nodejs node-acorn chromium python3 python3-websocket python3-pil)
+# its DevTools port from Debian's own python3 with python3-websocket; oggenc, which
+# encodes the Ogg Vorbis files the tests play.
+web_packages=(cmake g++ make emscripten libsfml-dev libstb-dev fonts-dejavu-core nodejs node-acorn chromium python3 python3-websocket python3-pil vorbis-tools)
 
 # debootstrap makes the Debian testing system the SFML 3 leg builds in (scripts/test-sfml3.sh).
 sfml3_packages=(debootstrap)

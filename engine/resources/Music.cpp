@@ -1,26 +1,22 @@
 #include "Music.h"
 
+#include "AudioBackend.h"
 #include "AudioDevice.h"
 #include "MusicCheck.h"
-#include "SfmlCompat.h"
 
 #include <iostream>
 
 namespace kv {
 
 Music::Music() = default;
+Music::~Music() = default;
 
 int Music::loadMusic(const std::string &file)
 {
-    music.reset();
+    player.reset();
     loadFault = musicFileFault(file);
-    if (!loadFault && audioDeviceAvailable()) {
-        auto stream = std::make_unique<sf::Music>();
-        if (stream->openFromFile(file))
-            music = std::move(stream);
-        else
-            loadFault = "it cannot be opened for streaming";
-    }
+    if (!loadFault && audioDeviceAvailable())
+        player = audio::openMusic(file, loadFault);
     if (loadFault) {
         std::cerr << "Error: Could not load music from " << file << std::endl;
         return -1;
@@ -35,25 +31,23 @@ std::string Music::getLabel() const { return label; }
 
 void Music::unload()
 {
-    music.reset();
+    player.reset();
     label.clear();
     loadFault = nullptr;
 }
 
 void Music::play(bool loop)
 {
-    if (!music)
-        return;
-    sfml::setLooping(*music, loop);
-    music->play();
+    if (player)
+        player->play(loop);
 }
 
 void Music::pause()
 {
-    if (music)
-        music->pause();
+    if (player)
+        player->pause();
 }
 
-bool Music::isPlaying() const { return music && music->getStatus() == sf::SoundSource::Status::Playing; }
+bool Music::isPlaying() const { return player && player->isPlaying(); }
 
 } // namespace kv

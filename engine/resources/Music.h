@@ -8,11 +8,16 @@
 
 namespace kv {
 
+namespace audio {
+class Player;
+}
+
 /// A piece of music streamed from its file while it plays.
 class Music {
 public:
     /// A record with no file open.
     Music();
+    ~Music();
 
     Music(const Music &) = delete;
     Music &operator=(const Music &) = delete;
@@ -50,7 +55,7 @@ private:
 
     // Made only when a file opens: it holds the file and a handle of the
     // audio device.
-    std::unique_ptr<sf::Music> music;
+    std::unique_ptr<audio::Player> player;
     std::string label;
     const char *loadFault = nullptr;
 };

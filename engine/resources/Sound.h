@@ -8,7 +8,11 @@
 
 namespace kv {
 
-/// A sound effect held in memory and played through its one SFML sound,
+namespace audio {
+class Player;
+}
+
+/// A sound effect held in memory and played through its one player,
 /// so a record never plays two copies of its effect at once.
 class Sound {
 public:
@@ -50,9 +54,8 @@ private:
     /// Back to a record with nothing loaded, its samples freed; the label goes too.
     void unload();
 
-    // Made only when a file loads: each holds a handle of the audio device.
-    std::unique_ptr<sf::SoundBuffer> buffer;
-    std::unique_ptr<sf::Sound> sound;
+    // Made only when a file loads: it holds a handle of the audio device.
+    std::unique_ptr<audio::Player> player;
     std::string label;
     const char *loadFault = nullptr;
 };

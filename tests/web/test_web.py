@@ -391,6 +391,80 @@ def check_phone(run, server, desktop_level):
         browser.close()
         shutil.rmtree(scratch, ignore_errors=True)
 
+AUDIO_PAGE_TARGET = "kv-audio-page"
+AUDIO_SOURCE_LINE = re.compile(r"audio (\w+): source (\d+) (\w+) looping (\d): (\d+) Hz, (\d+) channels, "
+                               r"(\d+) bits, (\d+) bytes")
+CUT_OGG_LINE = ("Unable to load music from file. (cut.ogg: it is cut short: its last page does not end "
+                "the stream)")
+NOT_A_SOUND_LINE = "Unable to load from file (noise.ogg: it cannot be decoded)"
+
+
+def logged_lines(browser):
+    """The page's log as told to the console, a line an entry."""
+    lines = []
+    for _, text in browser.console:
+        if text.startswith("[log] "):
+            lines.extend(text[len("[log] "):].splitlines())
+    return lines
+
+
+def wait_for_line(browser, line, seconds):
+    """Waits until the page's log holds the line; False on time-out."""
+    end = time.time() + seconds
+    while time.time() < end:
+        if line in logged_lines(browser):
+            return True
+        browser.pump(0.2)
+    return False
+
+
+def check_audio_page(run, browser, build):
+    """A page playing Ogg Vorbis and WAV sounds and music, OpenAL's sources read back."""
+    import audio_files
+    made = subprocess.run(["cmake", "--build", build, "--target", AUDIO_PAGE_TARGET, "-j", "2"],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+    run.check("the audio page is made", made.returncode == 0, made.stdout[-2000:] if made.returncode else "")
+    if made.returncode != 0:
+        return
+    server = Server(os.path.join(build, "web-tests", "audio"))
+    try:
+        browser.console.clear()
+        open_page(browser, server)
+        done = wait_for_line(browser, "audio done", 60)
+        lines = logged_lines(browser)
+        sources = {}
+        for line in lines:
+            found = AUDIO_SOURCE_LINE.search(line)
+            if found:
+                when, source, state, looping, rate, channels, bits, size = found.groups()
+                sources.setdefault(when, {})[int(source)] = (state, int(looping), int(rate), int(channels),
+                                                             int(bits), int(size))
+        started = sources.get("started", {})
+        # What each file holds, as OpenAL must hold it: 16-bit samples, every frame.
+        expected = sorted((rate, channels, 16, frames * channels * 2)
+                          for _, channels, rate, frames, _ in audio_files.SOUNDS)
+        held = sorted(shape[2:] for shape in started.values())
+        run.check("Ogg Vorbis and WAV sounds and music reach OpenAL whole, at their rates",
+                  done and held == expected, "expected %s, OpenAL holds %s" % (expected, held))
+        run.check("each sound and the music play, the music alone looping",
+                  sorted((state, looping) for state, looping, *_ in started.values())
+                  == [("playing", 0), ("playing", 0), ("playing", 1)], str(started))
+        tune = [source for source, shape in started.items() if shape[1] == 1]
+        later = sources.get("later", {})
+        paused = sources.get("paused", {})
+        run.check("the looping Ogg music still plays past its end, pauses and plays again",
+                  len(tune) == 1 and later.get(tune[0], ("",))[0] == "playing"
+                  and paused.get(tune[0], ("",))[0] == "paused"
+                  and "audio paused: tune playing 0" in lines and "audio resumed: tune playing 1" in lines,
+                  "later %s, paused %s" % (later, paused))
+        fault = browser.evaluate("document.getElementById('fault').textContent")
+        run.check("an Ogg file cut short and one that is no sound are named as on the desktop",
+                  CUT_OGG_LINE in lines and NOT_A_SOUND_LINE in lines
+                  and "Error: Could not load music from cut.ogg" in fault,
+                  "log %s; page %r" % ([line for line in lines if "Unable" in line], fault))
+    finally:
+        server.close()
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -481,6 +555,7 @@ def main():
 
         check_console_page(run, browser, os.path.dirname(os.path.abspath(args.page)))
         check_phone(run, server, desktop_level)
+        check_audio_page(run, browser, os.path.dirname(os.path.abspath(args.page)))
 
         # A missing file is named on the page.
         for missing in ("kv-font.ttf", "hero.txt"):

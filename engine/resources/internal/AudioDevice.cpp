@@ -1,8 +1,7 @@
 #include "AudioDevice.h"
 
+#include "AudioBackend.h"
 #include "LogManager.h"
-#include "Platform.h"
-#include "SfmlCompat.h"
 
 #include <cstdio>
 
@@ -12,11 +11,7 @@ namespace {
 
 bool findAudioDevice()
 {
-    // The libraries below SFML (ALSA's) tell of a missing sound card on the
-    // error stream by themselves, in dozens of lines.
-    const int muted = muteStandardError();
-    const bool found = sfml::audioDeviceOpens();
-    restoreStandardError(muted);
+    const bool found = audio::deviceOpens();
     if (!found) {
         std::fprintf(stderr, "%s\n", NO_AUDIO_DEVICE);
         std::fflush(stderr);

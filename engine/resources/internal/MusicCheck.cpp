@@ -1,8 +1,7 @@
 #include "MusicCheck.h"
 
+#include "AudioBackend.h"
 #include "WaveCheck.h"
-
-#include <SFML/Audio/InputSoundFile.hpp>
 
 #include <algorithm>
 #include <cstdint>
@@ -72,23 +71,19 @@ const char *oggFileFault(const std::string &path)
 /// declares are all there.
 const char *streamFault(const std::string &path)
 {
-    sf::InputSoundFile file;
-    if (!file.openFromFile(path))
+    audio::StreamShape shape;
+    if (!audio::readShape(path, shape))
         return "it cannot be decoded";
-    const unsigned channels = file.getChannelCount();
-    if (channels == 0)
+    if (shape.channels == 0)
         return "it has no channels";
-    if (channels > MOST_AUDIO_CHANNELS)
+    if (shape.channels > MOST_AUDIO_CHANNELS)
         return "it has more than 8 channels";
-    if (file.getSampleRate() < LOWEST_RATE || file.getSampleRate() > HIGHEST_RATE)
+    if (shape.sampleRate < LOWEST_RATE || shape.sampleRate > HIGHEST_RATE)
         return "its sample rate is not 1000 to 384000 a second";
-    const std::uint64_t count = file.getSampleCount();
-    if (count == 0)
+    if (shape.sampleCount == 0)
         return "it holds no samples";
-    const std::uint64_t last = std::min<std::uint64_t>(count, LAST_FRAMES * channels);
-    std::vector<std::int16_t> samples(static_cast<std::size_t>(last));
-    file.seek(count - last);
-    if (file.read(samples.data(), last) < last)
+    const std::uint64_t last = std::min<std::uint64_t>(shape.sampleCount, LAST_FRAMES * shape.channels);
+    if (!audio::lastSamplesRead(path, shape.sampleCount, last))
         return "it is cut short: its last samples cannot be read";
     return nullptr;
 }
