@@ -106,7 +106,8 @@ target_include_directories(kv
 target_link_libraries(kv PUBLIC ${KV_SFML_LIBRARIES})
 if(EMSCRIPTEN)
   target_include_directories(kv SYSTEM PUBLIC $<BUILD_INTERFACE:${KV_WEB_INCLUDE_DIR}>)
-  target_link_options(kv INTERFACE ${KV_WEB_LINK_OPTIONS})
+  # The installed package gives these from its own folder (kvConfig.cmake).
+  target_link_options(kv INTERFACE "$<BUILD_INTERFACE:${KV_WEB_LINK_OPTIONS}>")
 endif()
 if(KV_SYSTEM_BACKEND STREQUAL "win32")
   # timeBeginPeriod, for sleeps finer than the 15.6 ms scheduler tick.
@@ -154,4 +155,9 @@ if(KV_INSTALL)
   install(FILES ${PROJECT_BINARY_DIR}/kvConfig.cmake ${PROJECT_BINARY_DIR}/kvConfigVersion.cmake
     ${PROJECT_SOURCE_DIR}/cmake/kvFindSFML.cmake
     DESTINATION ${KV_CMAKE_INSTALL_DIR})
+  if(KV_WINDOW_SYSTEM STREQUAL "web")
+    # kv_web_page() and what it makes a page with.
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/kvWebPage.cmake ${KV_WEB_PAGE_DIR}/index.html.in
+      ${KV_WEB_PAGE_DIR}/sfml-absent.js DESTINATION ${KV_CMAKE_INSTALL_DIR})
+  endif()
 endif()
