@@ -56,22 +56,32 @@ WEB_PORT ?= 8000
 # acorn modules they need are Debian's.
 export NODE_PATH := $(if $(NODE_PATH),$(NODE_PATH):,)/usr/share/nodejs
 
+# kv for the browser is installed in $(WEB_BUILD)/kv-prefix, and the examples are
+# built against it as any game would be, each a page in $(WEB_BUILD)/examples/<name>/;
+# $(WEB_BUILD)/index.html lists them all.
 web:
 	@scripts/install-deps.sh web
 	@JOBS=$(JOBS) scripts/web/build-deps.sh >/dev/null
 	@test -f $(WEB_BUILD)/CMakeCache.txt || emcmake cmake -S . -B $(WEB_BUILD) -DCMAKE_BUILD_TYPE=Release
 	cmake --build $(WEB_BUILD) -j $(JOBS) --target kavrin
-	@echo "The page: $(WEB_BUILD)/kavrin/index.html (make serve-web shows it on http://127.0.0.1:$(WEB_PORT)/)"
+	cmake --install $(WEB_BUILD) --prefix $(abspath $(WEB_BUILD))/kv-prefix >/dev/null
+	@test -f $(WEB_BUILD)/examples/CMakeCache.txt || emcmake cmake -S examples -B $(WEB_BUILD)/examples \
+	  -DCMAKE_BUILD_TYPE=Release -DCMAKE_PREFIX_PATH=$(abspath $(WEB_BUILD))/kv-prefix
+	cmake --build $(WEB_BUILD)/examples -j $(JOBS)
+	@echo "The pages: $(WEB_BUILD)/kavrin/index.html and $(WEB_BUILD)/examples/*/index.html," \
+	  "listed in $(WEB_BUILD)/index.html (make serve-web shows them on http://127.0.0.1:$(WEB_PORT)/)"
 
-# Serves the page on this machine only.
+# Serves the pages on this machine only: the list of them at /, the game at /kavrin/.
 serve-web: web
 	@echo "Open http://127.0.0.1:$(WEB_PORT)/ (Ctrl+C stops the server)"
-	/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)/kavrin
+	/usr/bin/python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory $(WEB_BUILD)
 
 # The page in headless Chromium: its start screen, level 1, the desktop's recording of a
-# whole game won replayed frame for frame, a missing file named on the page.
+# whole game won replayed frame for frame, a missing file named on the page; and each
+# example's page drawn and answering its keys or the pointer.
 test-web: web
-	/usr/bin/python3 tests/web/test_web.py --page $(WEB_BUILD)/kavrin --desktop $(BUILD)
+	/usr/bin/python3 tests/web/test_web.py --page $(WEB_BUILD)/kavrin --examples $(WEB_BUILD)/examples \
+	  --desktop $(BUILD)
 
 bench: build
 	scripts/with-display.sh $(BUILD)/bench/kv-bench

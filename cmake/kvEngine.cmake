@@ -106,11 +106,18 @@ target_include_directories(kv
 target_link_libraries(kv PUBLIC ${KV_SFML_LIBRARIES})
 if(EMSCRIPTEN)
   target_include_directories(kv SYSTEM PUBLIC $<BUILD_INTERFACE:${KV_WEB_INCLUDE_DIR}>)
-  target_link_options(kv INTERFACE ${KV_WEB_LINK_OPTIONS})
+  # The installed package gives these from its own folder (kvConfig.cmake).
+  target_link_options(kv INTERFACE "$<BUILD_INTERFACE:${KV_WEB_LINK_OPTIONS}>")
   # Only the source that decodes Ogg Vorbis sees its headers.
   set_property(SOURCE ${KV_ENGINE_DIR}/platform/web/WebAudio.cpp APPEND PROPERTY
     COMPILE_OPTIONS -isystem ${KV_WEB_AUDIO_INCLUDE_DIR})
-  target_link_libraries(kv PRIVATE ${KV_WEB_AUDIO_LIBRARIES})
+  # The decoder's libraries are installed beside the engine, so that a game
+  # built on the installed package links without the cache they were built in.
+  foreach(library ${KV_WEB_AUDIO_LIBRARIES})
+    get_filename_component(name ${library} NAME)
+    target_link_libraries(kv PRIVATE "$<BUILD_INTERFACE:${library}>"
+      "$<INSTALL_INTERFACE:$<INSTALL_PREFIX>/${CMAKE_INSTALL_LIBDIR}/${name}>")
+  endforeach()
 endif()
 if(KV_SYSTEM_BACKEND STREQUAL "win32")
   # timeBeginPeriod, for sleeps finer than the 15.6 ms scheduler tick.
@@ -158,4 +165,10 @@ if(KV_INSTALL)
   install(FILES ${PROJECT_BINARY_DIR}/kvConfig.cmake ${PROJECT_BINARY_DIR}/kvConfigVersion.cmake
     ${PROJECT_SOURCE_DIR}/cmake/kvFindSFML.cmake
     DESTINATION ${KV_CMAKE_INSTALL_DIR})
+  if(KV_WINDOW_SYSTEM STREQUAL "web")
+    # kv_web_page() and what it makes a page with.
+    install(FILES ${PROJECT_SOURCE_DIR}/cmake/kvWebPage.cmake ${KV_WEB_PAGE_DIR}/index.html.in
+      ${KV_WEB_PAGE_DIR}/sfml-absent.js DESTINATION ${KV_CMAKE_INSTALL_DIR})
+    install(FILES ${KV_WEB_AUDIO_LIBRARIES} DESTINATION ${CMAKE_INSTALL_LIBDIR})
+  endif()
 endif()

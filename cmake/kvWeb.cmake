@@ -6,32 +6,16 @@
 # (window, cells, audio) give way to engine/platform/web/, which talks to the
 # browser through emscripten's GLFW 3, WebGL 2 and OpenAL.
 
-# Emscripten's sysroot hides /usr/include: a folder of links shows it SFML's
-# headers and stb_truetype, nothing else. SFML's Config.hpp knows no browser,
-# so the browser is presented to it as a Linux system while it is read, which
-# only picks the window handle's type (never used here).
+# What a game on kv needs to become a page, shared with the installed package.
+set(KV_WEB_PAGE_DIR ${PROJECT_SOURCE_DIR}/engine/platform/web)
+include(${CMAKE_CURRENT_LIST_DIR}/kvWebPage.cmake)
+
+# The folder of links through which emscripten sees SFML's headers and stb_truetype.
 set(KV_WEB_INCLUDE_DIR ${PROJECT_BINARY_DIR}/web-include)
-file(REMOVE_RECURSE ${KV_WEB_INCLUDE_DIR})
-file(MAKE_DIRECTORY ${KV_WEB_INCLUDE_DIR}/SFML)
-file(GLOB kv_sfml_entries /usr/include/SFML/*)
-if(NOT kv_sfml_entries)
-  message(FATAL_ERROR "The browser build needs SFML's headers: apt-get install libsfml-dev")
-endif()
-foreach(entry ${kv_sfml_entries})
-  get_filename_component(name ${entry} NAME)
-  if(NOT name STREQUAL "Config.hpp")
-    file(CREATE_LINK ${entry} ${KV_WEB_INCLUDE_DIR}/SFML/${name} SYMBOLIC)
-  endif()
-endforeach()
-file(WRITE ${KV_WEB_INCLUDE_DIR}/SFML/Config.hpp
-  "#ifndef KV_WEB_SFML_CONFIG_HPP\n#define KV_WEB_SFML_CONFIG_HPP\n"
-  "#ifndef __linux__\n#define __linux__ 1\n#define KV_WEB_LINUX_PRETENDED\n#endif\n"
-  "#include \"/usr/include/SFML/Config.hpp\"\n"
-  "#ifdef KV_WEB_LINUX_PRETENDED\n#undef __linux__\n#undef KV_WEB_LINUX_PRETENDED\n#endif\n#endif\n")
+kv_web_include_folder(${KV_WEB_INCLUDE_DIR})
 if(NOT EXISTS /usr/include/stb/stb_truetype.h)
   message(FATAL_ERROR "The browser build needs stb_truetype: apt-get install libstb-dev")
 endif()
-file(CREATE_LINK /usr/include/stb ${KV_WEB_INCLUDE_DIR}/stb SYMBOLIC)
 
 # Sources of the engine that only the desktop's SFML backend can build.
 set(KV_SFML_BOUND_SOURCES
@@ -58,50 +42,6 @@ foreach(name vorbisfile vorbis ogg)
 endforeach()
 set(KV_WEB_AUDIO_INCLUDE_DIR ${KV_WEB_DEPS_PREFIX}/include)
 
-# Link options of a program for the page: one frame per step of the game's own
-# loop, its sleeps handing the browser back control (asyncify).
-set(KV_WEB_LINK_OPTIONS
-  -sUSE_GLFW=3 -sMIN_WEBGL_VERSION=2 -sMAX_WEBGL_VERSION=2 -lopenal
-  -sASYNCIFY -sASYNCIFY_IGNORE_INDIRECT=1 "-sASYNCIFY_IMPORTS=['emscripten_sleep']"
-  -sALLOW_MEMORY_GROWTH=1 -sEXIT_RUNTIME=1 -sINVOKE_RUN=0
-  "-sEXPORTED_RUNTIME_METHODS=['FS','callMain']" -sFORCE_FILESYSTEM=1
-  "SHELL:--js-library ${PROJECT_SOURCE_DIR}/engine/platform/web/sfml-absent.js")
-
-# The page's touch buttons as the page's script reads them: a JSON list of
-# "label=key" strings and "|" (the split between the left-hand and the
-# right-hand buttons), '<' written so that no label can close the script.
-function(kv_web_touch_keys_json out)
-  set(entries "")
-  foreach(entry IN LISTS ARGN)
-    string(REPLACE "\\" "\\\\" entry "${entry}")
-    string(REPLACE "\"" "\\\"" entry "${entry}")
-    string(REPLACE "<" "\\u003c" entry "${entry}")
-    list(APPEND entries "\"${entry}\"")
-  endforeach()
-  list(JOIN entries ", " joined)
-  set(${out} "[${joined}]" PARENT_SCOPE)
-endfunction()
-
-# A program made into a page: <folder>/index.html, <name>.js, <name>.wasm and
-# <name>.data holding the files of files_dir at the root of the page's file system.
-# After the title, TOUCH_KEYS "label=key" ... gives the buttons a touch screen
-# shows under the picture, each holding its key while a finger is on it: keys
-# are named A-Z, 0-9, a punctuation character, Space, Enter, Escape, Tab,
-# Backspace, Left, Right, Up, Down, Shift, Control or Alt; a "|" splits the
-# left hand's buttons from the right hand's. Without it the page has none.
-function(kv_web_page target folder files_dir files_target title)
-  cmake_parse_arguments(PARSE_ARGV 5 arg "" "" "TOUCH_KEYS")
-  set_target_properties(${target} PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${folder} SUFFIX ".js")
-  target_link_options(${target} PRIVATE ${KV_WEB_LINK_OPTIONS} "SHELL:--preload-file ${files_dir}@/")
-  add_dependencies(${target} ${files_target})
-  # The page is made again when the files change: their bundle is made at link time.
-  set_property(TARGET ${target} APPEND PROPERTY LINK_DEPENDS ${files_dir})
-  set(KV_WEB_PROGRAM ${target})
-  set(KV_WEB_TITLE "${title}")
-  kv_web_touch_keys_json(KV_WEB_TOUCH_KEYS ${arg_TOUCH_KEYS})
-  configure_file(${PROJECT_SOURCE_DIR}/engine/platform/web/index.html.in ${folder}/index.html @ONLY)
-endfunction()
-
 # Pages the browser test reads back, made only when asked for
 # (cmake --build build-web --target kv-console-cells-page): a console of known
 # cells beside the font, under web-tests/console-cells/; sounds and music
@@ -116,7 +56,6 @@ function(kv_web_test_pages)
   target_link_libraries(kv-console-cells-page PRIVATE kv)
   kv_web_page(kv-console-cells-page ${PROJECT_BINARY_DIR}/web-tests/console-cells ${files} kv-web-test-files
     "Console cells")
-
   # Sounds and music, Ogg Vorbis (from oggenc) and WAV, written when the page is made.
   set(audio ${PROJECT_BINARY_DIR}/web-tests/audio-files)
   set(make_audio ${PROJECT_SOURCE_DIR}/tests/web/audio_files.py)

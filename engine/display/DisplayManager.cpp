@@ -20,7 +20,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 
 namespace kv {
 
@@ -149,18 +148,8 @@ int DisplayManager::start()
 
 bool DisplayManager::loadFont()
 {
-    std::string path = pathIn(settings.resourceFolder, settings.fontFile);
-    // The default font, missing from the resource folder, may come with the
-    // installed engine, wherever it has gone since the game was built.
     std::vector<std::string> places;
-    std::error_code unknown;
-    if (settings.fontFile == Settings().fontFile && !installedFontFile().empty()
-        && !std::filesystem::exists(pathOfUtf8(path), unknown)) {
-        places = packageFontPlaces(settings.fontFile, installedFontFile());
-        const std::string found = firstExisting(places);
-        if (!found.empty())
-            path = found;
-    }
+    const std::string path = fontFileFor(settings.resourceFolder, settings.fontFile, places);
     const bool regularFile = !isPresentButNotRegularFile(path);
     fontLoaded = regularFile && sfml::openFont(*font, path);
     batch->glyphs().forget();

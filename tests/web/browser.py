@@ -158,6 +158,18 @@ class Browser:
         self.pump(hold)
         self.call("Input.dispatchKeyEvent", type="keyUp", **common)
 
+    def mouse(self, kind, x, y, button="none"):
+        """A mouse event at page pixels (x, y): mouseMoved, mousePressed or mouseReleased."""
+        self.call("Input.dispatchMouseEvent", type=kind, x=x, y=y, button=button,
+                  clickCount=0 if kind == "mouseMoved" else 1)
+
+    def click(self, x, y, hold=0.15):
+        """The left button pressed at (x, y) and, after hold seconds, let go."""
+        self.mouse("mouseMoved", x, y)
+        self.mouse("mousePressed", x, y, "left")
+        self.pump(hold)
+        self.mouse("mouseReleased", x, y, "left")
+
     def screenshot(self, path):
         data = self.call("Page.captureScreenshot", format="png")["data"]
         with open(path, "wb") as f:

@@ -2,13 +2,15 @@
 """The page in a real browser: headless Chromium (SwiftShader's WebGL 2) driven over
 the DevTools protocol.
 
-  test_web.py --page build-web/kavrin --desktop build [--shots docs/screenshots] [--save-shots DIR]
+  test_web.py --page build-web/kavrin [--examples build-web/examples] --desktop build
+              [--shots docs/screenshots] [--save-shots DIR]
 
 Checks that the start screen shows the desktop's cells in the desktop's places, that
 P starts level 1, that the desktop's recording of a whole game won replays with every
 frame matched, that a missing file is named on the page, and that no page throws an
 error; prints the page's weight, its time to the first frame and the frames a second
-it holds. Ends with the line 'N passed, N failed'."""
+it holds. With --examples, checks that each example's page draws where the example
+draws and answers its keys or the pointer. Ends with the line 'N passed, N failed'."""
 
 import argparse
 import base64
@@ -465,10 +467,154 @@ def check_audio_page(run, browser, build):
     finally:
         server.close()
 
+# The examples' pages, each built against the installed kv for the browser.
+EXAMPLES = ("spark", "catch", "bricks", "dungeon")
+KEY_D = ("KeyD", "d", 68)
+
+
+class ExamplePage:
+    """An example's page open in the browser, its picture read back in picture pixels."""
+
+    def __init__(self, browser, server, name, scratch):
+        self.browser, self.name, self.scratch = browser, name, scratch
+        browser.errors.clear()
+        browser.console.clear()
+        browser.open(server.url(name + "/index.html"))
+        self.drawn = browser.wait_for("kvPage.frames > 10", 60)
+        self.picture_size = tuple(browser.evaluate("(c => [c.width, c.height])(Module.canvas)") or (0, 0))
+        box = browser.evaluate("(r => [r.left, r.top, r.width, r.height])(Module.canvas.getBoundingClientRect())")
+        self.box = box or (0, 0, 1, 1)
+
+    def page_point(self, x, y):
+        """The page pixel over the picture pixel (x, y)."""
+        left, top, width, height = self.box
+        return (left + x * width / self.picture_size[0], top + y * height / self.picture_size[1])
+
+    def picture(self):
+        """What the canvas shows, scaled back to the picture's own pixels."""
+        path = os.path.join(self.scratch, self.name + ".png")
+        shoot(self.browser, path)
+        left, top, width, height = self.box
+        shot = Image.open(path).convert("RGB")
+        return shot.crop((round(left), round(top), round(left + width), round(top + height))).resize(
+            self.picture_size, Image.NEAREST)
+
+    def fault(self):
+        return self.browser.evaluate("document.getElementById('fault').textContent")
+
+
+def pixels_where(picture, box, test):
+    """The (x, y) of the pixels in box (left, top, right, bottom) whose colour passes test."""
+    left, top, right, bottom = box
+    pixels = picture.load()
+    return [(x, y) for y in range(top, bottom) for x in range(left, right) if test(pixels[x, y])]
+
+
+def middle_x(points):
+    return sum(x for x, _ in points) / len(points) if points else -1
+
+
+def green(p):
+    return p[1] > 2 * LIT and p[0] < p[1] // 2 and p[2] < p[1] // 2
+
+
+def lit(p):
+    return max(p) > LIT
+
+
+def check_spark(run, page):
+    # The wall, a row of blue '=' 61 cells wide, is row 50 of 16-pixel rows, across the middle.
+    wall = pixels_where(page.picture(), (100, 800, 600, 816), lambda p: p[2] > 2 * LIT and p[2] > 2 * p[0])
+    run.check("spark's page draws its wall across the middle", len(wall) > 300, "%d blue pixels" % len(wall))
+    ended = page.browser.wait_for("kvPage.exitStatus !== null", 60)
+    page.browser.pump(0.5)
+    told = [text for _, text in page.browser.console if "spark: ran 300 frames" in text]
+    run.check("spark ends after its 300 frames, its log told to the console",
+              ended and page.browser.evaluate("kvPage.exitStatus") == 0 and told,
+              "status %s, log %s" % (page.browser.evaluate("kvPage.exitStatus"), told))
+
+
+def check_catch(run, page):
+    # The paddle, green '[=======]', rides row 90 of 16-pixel rows.
+    band = (0, 1440, page.picture_size[0], 1456)
+    start = middle_x(pixels_where(page.picture(), band, green))
+    page.browser.key(*KEY_D, hold=0.6)
+    keyed = middle_x(pixels_where(page.picture(), band, green))
+    page.browser.mouse("mouseMoved", *page.page_point(60, 700))
+    page.browser.pump(0.5)
+    pointed = middle_x(pixels_where(page.picture(), band, green))
+    run.check("catch's paddle is drawn, D moves it right and the pointer takes it left",
+              start > 0 and keyed > start + 20 and 0 < pointed < 120,
+              "paddle's middle at x %.0f, %.0f after D, %.0f with the pointer at x 60" % (start, keyed, pointed))
+    page.browser.key(*KEY_Q)
+    run.check("Q ends catch and its recording can be downloaded",
+              page.browser.wait_for("kvPage.exitStatus === 0", 30) and page.browser.evaluate(
+                  "!!document.querySelector('#status a[download=\"catch-session.kvrec\"]')"))
+
+
+def check_bricks(run, page):
+    width = page.picture_size[0]
+    picture = page.picture()
+    # Five rows of bricks below the scores; the paddle on the row 2 above the bottom (18-pixel rows).
+    bricks = pixels_where(picture, (0, 90, width, 180), lit)
+    # The page shows the picture scaled down: the pointer is still where it points.
+    band = (0, 504, width, 522)
+    followed = []
+    for x in (300, width - 300):
+        page.browser.mouse("mouseMoved", *page.page_point(x, 300))
+        page.browser.pump(0.5)
+        followed.append((x, middle_x(pixels_where(page.picture(), band, lit))))
+    run.check("bricks draws its bricks with its own font", len(bricks) > 5000, "%d lit pixels" % len(bricks))
+    run.check("bricks' paddle follows the pointer, centred under it", all(abs(x - at) < 24 for x, at in followed),
+              "pointer at x, paddle's middle: %s" % followed)
+
+
+def check_dungeon(run, page):
+    # The labels' paper turns from violet-grey to brown under the pointer.
+    def brown(p):
+        return abs(p[0] - 90) <= 8 and abs(p[1] - 60) <= 8 and abs(p[2] - 20) <= 8
+
+    # Rest, Fight and Quit are centred on (6, 19.5), (16, 19.5) and (26, 19.5) in 14 × 28-pixel cells.
+    labels = (0, 18 * 28, 30 * 14, page.picture_size[1])
+    before = pixels_where(page.picture(), labels, brown)
+    page.browser.mouse("mouseMoved", *page.page_point(6 * 14, 19.5 * 28))
+    page.browser.pump(0.5)
+    under = pixels_where(page.picture(), labels, brown)
+    run.check("the dungeon's label lights up under the pointer", not before and len(under) > 200,
+              "%d brown pixels before, %d with the pointer on Rest" % (len(before), len(under)))
+    page.browser.click(*page.page_point(26 * 14, 19.5 * 28))
+    run.check("a click on the dungeon's Quit ends it", page.browser.wait_for("kvPage.exitStatus === 0", 30),
+              "status %s" % page.browser.evaluate("kvPage.exitStatus"))
+
+
+def check_examples(run, browser, examples):
+    """Each example's page draws where the example draws, answers it keys or the
+    pointer, throws no error and names no fault."""
+    server = Server(examples)
+    scratch = tempfile.mkdtemp(prefix="kv-web-examples-")
+    checks = {"spark": check_spark, "catch": check_catch, "bricks": check_bricks, "dungeon": check_dungeon}
+    try:
+        for name in EXAMPLES:
+            print("%s's page weight:" % name)
+            print("  %d bytes gzipped in all" % page_weight(os.path.join(examples, name)))
+            page = ExamplePage(browser, server, name, scratch)
+            run.check("%s's page draws its first frames" % name, page.drawn,
+                      "first frame at %s ms" % browser.evaluate("kvPage.firstFrameAt"))
+            if page.drawn:
+                checks[name](run, page)
+            fault = page.fault()
+            errors = [e for e in browser.errors if e]
+            run.check("%s's page throws no error and names no fault" % name, not errors and not fault,
+                      "; ".join(errors) + repr(fault))
+    finally:
+        server.close()
+        shutil.rmtree(scratch, ignore_errors=True)
+
 
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", default="build-web/kavrin")
+    parser.add_argument("--examples", help="the folder of the examples' pages (build-web/examples)")
     parser.add_argument("--desktop", default="build", help="the desktop build holding cross-system/kavrin-won.kvrec")
     parser.add_argument("--shots", default=os.path.join(SOURCE, "docs", "screenshots"),
                         help="the folder of the desktop's start-screen.png and level-1.png")
@@ -566,6 +712,8 @@ def main():
 
         errors = [e for e in browser.errors if e]
         run.check("no page threw an error", not errors, "; ".join(errors))
+        if args.examples:
+            check_examples(run, browser, args.examples)
         if args.save_shots:
             os.makedirs(args.save_shots, exist_ok=True)
             shutil.copy(start_shot, os.path.join(args.save_shots, "web-start-screen.png"))

@@ -2,6 +2,7 @@
 
 #include "Path.h"
 #include "Platform.h"
+#include "Settings.h"
 
 #include <filesystem>
 
@@ -17,6 +18,22 @@ std::vector<std::string> packageFontPlaces(const std::string &fontName, const st
         places.push_back(pathIn(pathIn(folder, "kv"), fontName));
     places.push_back(compiledPath);
     return places;
+}
+
+std::string fontFileFor(const std::string &resourceFolder, const std::string &fontFile,
+                        std::vector<std::string> &places)
+{
+    places.clear();
+    const std::string path = pathIn(resourceFolder, fontFile);
+    // The default font, missing from the resource folder, may come with the
+    // installed engine, wherever it has gone since the game was built.
+    std::error_code unknown;
+    if (fontFile != Settings().fontFile || installedFontFile().empty()
+        || std::filesystem::exists(pathOfUtf8(path), unknown))
+        return path;
+    places = packageFontPlaces(fontFile, installedFontFile());
+    const std::string found = firstExisting(places);
+    return found.empty() ? path : found;
 }
 
 std::string firstExisting(const std::vector<std::string> &places)

@@ -13,6 +13,14 @@ namespace kv {
 /// a moved package or a game shipped without it no longer holds.
 [[nodiscard]] std::vector<std::string> packageFontPlaces(const std::string &fontName, const std::string &compiledPath);
 
+/// The font file a game with these settings draws with: fontFile in the
+/// resource folder; or, when it asks for the default font and its resource
+/// folder has none, the first of packageFontPlaces() that holds it (still the
+/// resource folder's path when none does). places is left holding where the
+/// package's font was looked for, empty when it was not.
+[[nodiscard]] std::string fontFileFor(const std::string &resourceFolder, const std::string &fontFile,
+                                      std::vector<std::string> &places);
+
 /// The first of the places that holds a file; empty when none does.
 [[nodiscard]] std::string firstExisting(const std::vector<std::string> &places);
 

@@ -7,6 +7,7 @@
 
 #include "CellTally.h"
 #include "ConsoleCulling.h"
+#include "FontPlaces.h"
 #include "FrameCache.h"
 #include "Grid.h"
 #include "LogManager.h"
@@ -111,13 +112,19 @@ int DisplayManager::start()
 
 bool DisplayManager::loadFont()
 {
-    const std::string path = pathIn(settings.resourceFolder, settings.fontFile);
+    std::vector<std::string> places;
+    const std::string path = fontFileFor(settings.resourceFolder, settings.fontFile, places);
     fontLoaded = screen().loadFont(path);
     if (!fontLoaded) {
         const std::string message = "Error! Unable to load font '" + path + "'.\n";
         std::fputs(message.c_str(), stdout);
         std::fflush(stdout);
         LogManager::instance().log("%s", message.c_str());
+        if (!places.empty()) {
+            const std::string looked = notFoundIn(settings.fontFile, places);
+            std::fputs(looked.c_str(), stderr);
+            LogManager::instance().log("%s", looked.c_str());
+        }
     }
     return fontLoaded;
 }

@@ -299,11 +299,12 @@ bool WebScreen::isKeyDown(int sfmlKeyCode) const
 
 void WebScreen::toPicture(double x, double y, float &pictureX, float &pictureY) const
 {
-    // The canvas keeps the picture's shape, scaled by the page to fit its window.
-    double cssWidth = 0, cssHeight = 0;
-    emscripten_get_element_css_size("#canvas", &cssWidth, &cssHeight);
-    const double scaleX = cssWidth > 0 ? width / cssWidth : 1.0;
-    const double scaleY = cssHeight > 0 ? height / cssHeight : 1.0;
+    // GLFW reports the pointer in the canvas's own pixels, already undoing the
+    // page's scaling of the canvas to fit its window.
+    int canvasWidth = 0, canvasHeight = 0;
+    emscripten_get_canvas_element_size("#canvas", &canvasWidth, &canvasHeight);
+    const double scaleX = canvasWidth > 0 ? static_cast<double>(width) / canvasWidth : 1.0;
+    const double scaleY = canvasHeight > 0 ? static_cast<double>(height) / canvasHeight : 1.0;
     pictureX = static_cast<float>(x * scaleX);
     pictureY = static_cast<float>(y * scaleY);
 }
