@@ -7,7 +7,7 @@
 # browser through emscripten's GLFW 3, WebGL 2 and OpenAL.
 
 # Emscripten's sysroot hides /usr/include: a folder of links shows it SFML's
-# headers and stb_truetype, nothing else. SFML's Config.hpp knows no browser,
+# headers and stb (stb_truetype for glyphs, stb_image for tilesets), nothing else. SFML's Config.hpp knows no browser,
 # so the browser is presented to it as a Linux system while it is read, which
 # only picks the window handle's type (never used here).
 set(KV_WEB_INCLUDE_DIR ${PROJECT_BINARY_DIR}/web-include)
@@ -28,8 +28,8 @@ file(WRITE ${KV_WEB_INCLUDE_DIR}/SFML/Config.hpp
   "#ifndef __linux__\n#define __linux__ 1\n#define KV_WEB_LINUX_PRETENDED\n#endif\n"
   "#include \"/usr/include/SFML/Config.hpp\"\n"
   "#ifdef KV_WEB_LINUX_PRETENDED\n#undef __linux__\n#undef KV_WEB_LINUX_PRETENDED\n#endif\n#endif\n")
-if(NOT EXISTS /usr/include/stb/stb_truetype.h)
-  message(FATAL_ERROR "The browser build needs stb_truetype: apt-get install libstb-dev")
+if(NOT EXISTS /usr/include/stb/stb_truetype.h OR NOT EXISTS /usr/include/stb/stb_image.h)
+  message(FATAL_ERROR "The browser build needs stb_truetype and stb_image: apt-get install libstb-dev")
 endif()
 file(CREATE_LINK /usr/include/stb ${KV_WEB_INCLUDE_DIR}/stb SYMBOLIC)
 
@@ -64,7 +64,8 @@ endfunction()
 
 # Pages the browser test reads back, made only when asked for
 # (cmake --build build-web --target kv-console-cells-page): a console of known
-# cells beside the font, under web-tests/console-cells/.
+# cells beside the font, under web-tests/console-cells/, and known cells drawn
+# from a tileset (kv-tileset-page), under web-tests/tileset/.
 function(kv_web_test_pages)
   set(files ${PROJECT_BINARY_DIR}/web-tests/files)
   add_custom_command(OUTPUT ${files}/kv-font.ttf
@@ -75,6 +76,18 @@ function(kv_web_test_pages)
   target_link_libraries(kv-console-cells-page PRIVATE kv)
   kv_web_page(kv-console-cells-page ${PROJECT_BINARY_DIR}/web-tests/console-cells ${files} kv-web-test-files
     "Console cells")
+
+  # Known cells drawn from a tileset made for the test, beside two files no tileset can be.
+  set(tile_files ${PROJECT_BINARY_DIR}/web-tests/tileset-files)
+  set(made ${tile_files}/kv-test-tiles.png ${tile_files}/kv-odd-tiles.png ${tile_files}/kv-text-tiles.png)
+  add_custom_command(OUTPUT ${made} ${tile_files}/kv-font.ttf
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/web/make_test_tiles.py ${tile_files}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_SOURCE} ${tile_files}/kv-font.ttf
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/web/make_test_tiles.py ${KV_FONT_SOURCE})
+  add_custom_target(kv-web-tileset-files DEPENDS ${made} ${tile_files}/kv-font.ttf)
+  add_executable(kv-tileset-page EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/web/TilesetPage.cpp)
+  target_link_libraries(kv-tileset-page PRIVATE kv)
+  kv_web_page(kv-tileset-page ${PROJECT_BINARY_DIR}/web-tests/tileset ${tile_files} kv-web-tileset-files "Tileset")
 endfunction()
 # Made once the engine's target and the font's place are known.
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kv_web_test_pages)
