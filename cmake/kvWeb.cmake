@@ -10,11 +10,12 @@
 set(KV_WEB_PAGE_DIR ${PROJECT_SOURCE_DIR}/engine/platform/web)
 include(${CMAKE_CURRENT_LIST_DIR}/kvWebPage.cmake)
 
-# The folder of links through which emscripten sees SFML's headers and stb_truetype.
+# The folder of links through which emscripten sees SFML's headers and stb
+# (stb_truetype for glyphs, stb_image for tilesets).
 set(KV_WEB_INCLUDE_DIR ${PROJECT_BINARY_DIR}/web-include)
 kv_web_include_folder(${KV_WEB_INCLUDE_DIR})
-if(NOT EXISTS /usr/include/stb/stb_truetype.h)
-  message(FATAL_ERROR "The browser build needs stb_truetype: apt-get install libstb-dev")
+if(NOT EXISTS /usr/include/stb/stb_truetype.h OR NOT EXISTS /usr/include/stb/stb_image.h)
+  message(FATAL_ERROR "The browser build needs stb_truetype and stb_image: apt-get install libstb-dev")
 endif()
 
 # Sources of the engine that only the desktop's SFML backend can build.
@@ -44,7 +45,8 @@ set(KV_WEB_AUDIO_INCLUDE_DIR ${KV_WEB_DEPS_PREFIX}/include)
 
 # Pages the browser test reads back, made only when asked for
 # (cmake --build build-web --target kv-console-cells-page): a console of known
-# cells beside the font, under web-tests/console-cells/; sounds and music
+# cells beside the font, under web-tests/console-cells/; known cells drawn
+# from a tileset (kv-tileset-page), under web-tests/tileset/; sounds and music
 # played, under web-tests/audio/ (kv-audio-page).
 function(kv_web_test_pages)
   set(files ${PROJECT_BINARY_DIR}/web-tests/files)
@@ -64,6 +66,18 @@ function(kv_web_test_pages)
   add_executable(kv-audio-page EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/web/AudioPage.cpp)
   target_link_libraries(kv-audio-page PRIVATE kv)
   kv_web_page(kv-audio-page ${PROJECT_BINARY_DIR}/web-tests/audio ${audio} kv-web-audio-files "Sounds and music")
+
+  # Known cells drawn from a tileset made for the test, beside two files no tileset can be.
+  set(tile_files ${PROJECT_BINARY_DIR}/web-tests/tileset-files)
+  set(made ${tile_files}/kv-test-tiles.png ${tile_files}/kv-odd-tiles.png ${tile_files}/kv-text-tiles.png)
+  add_custom_command(OUTPUT ${made} ${tile_files}/kv-font.ttf
+    COMMAND /usr/bin/python3 ${PROJECT_SOURCE_DIR}/tests/web/make_test_tiles.py ${tile_files}
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${KV_FONT_SOURCE} ${tile_files}/kv-font.ttf
+    DEPENDS ${PROJECT_SOURCE_DIR}/tests/web/make_test_tiles.py ${KV_FONT_SOURCE})
+  add_custom_target(kv-web-tileset-files DEPENDS ${made} ${tile_files}/kv-font.ttf)
+  add_executable(kv-tileset-page EXCLUDE_FROM_ALL ${PROJECT_SOURCE_DIR}/tests/web/TilesetPage.cpp)
+  target_link_libraries(kv-tileset-page PRIVATE kv)
+  kv_web_page(kv-tileset-page ${PROJECT_BINARY_DIR}/web-tests/tileset ${tile_files} kv-web-tileset-files "Tileset")
 endfunction()
 # Made once the engine's target and the font's place are known.
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL kv_web_test_pages)

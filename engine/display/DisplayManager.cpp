@@ -12,6 +12,7 @@
 #include "Platform.h"
 #include "PngFile.h"
 #include "SfmlCompat.h"
+#include "TileSheet.h"
 #include "Tileset.h"
 #include "WindowFit.h"
 
@@ -176,8 +177,7 @@ bool DisplayManager::loadTileset()
     const std::string path = pathIn(settings.resourceFolder, settings.tilesetFile);
     std::string why;
     if (!tileset->load(path, why)) {
-        const std::string message =
-            "Error! Unable to load tileset '" + path + "'.\nError: " + path + ": " + why + ".\n";
+        const std::string message = TileSheet::refusalMessage(path, why);
         std::fputs(message.c_str(), stdout);
         std::fflush(stdout);
         LogManager::instance().log("%s", message.c_str());

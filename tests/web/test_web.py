@@ -611,6 +611,91 @@ def check_examples(run, browser, examples):
         shutil.rmtree(scratch, ignore_errors=True)
 
 
+TILESET_PAGE_TARGET = "kv-tileset-page"
+TILE = (8, 16)
+MISSING_TILE_LINE = "Warning: the tileset kv-test-tiles.png has no tile for U+1F600: it shows as a hollow box."
+# The tileset page's cells: (column, row), scale, tile of code page 437, glyph colour, background.
+TILED_CELLS = [
+    ((2, 4), 1, 0x41, (255, 0, 0), (0, 0, 0)),          # 'A', a character cell
+    ((3, 4), 1, 0x40, (0, 255, 0), (0, 0, 0)),          # '@'
+    ((4, 4), 1, 0x23, (255, 255, 255), (0, 0, 0)),      # '#'
+    ((2, 6), 1, 0x01, (255, 200, 0), (20, 40, 160)),    # U+263A, a console cell
+    ((3, 6), 1, 0xB0, (255, 255, 255), (90, 0, 0)),     # U+2591
+    ((3, 5), 2, 0x4B, (255, 255, 0), (0, 0, 0)),        # 'K' at twice the size
+]
+
+
+def build_web_target(run, build, target, name):
+    made = subprocess.run(["cmake", "--build", build, "--target", target, "-j", "2"],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+    run.check(name, made.returncode == 0, made.stdout[-2000:] if made.returncode else "")
+    return made.returncode == 0
+
+
+def tiled_cell_mismatches(picture, tiles, cell):
+    """Pixels of a cell that are not its tile's, each tile pixel a square of scale × scale."""
+    (column, row), scale, tile, glyph, background = cell
+    width, height = TILE[0] * scale, TILE[1] * scale
+    wrong = 0
+    for y in range(height):
+        for x in range(width):
+            on = tiles.getpixel((tile % 16 * TILE[0] + x // scale, tile // 16 * TILE[1] + y // scale)) > 127
+            if picture.getpixel((column * width + x, row * height + y)) != (glyph if on else background):
+                wrong += 1
+    return wrong
+
+
+def hollow_box(left, top):
+    """The pixels of the hollow box a tile-less 8 × 16 cell shows: a sixth in from its sides."""
+    inset_x, inset_y = TILE[0] // 6, TILE[1] // 6
+    l, t, r, b = left + inset_x, top + inset_y, left + TILE[0] - inset_x, top + TILE[1] - inset_y
+    return {(x, y) for x in range(l, r) for y in range(t, b) if x in (l, r - 1) or y in (t, b - 1)}
+
+
+def check_tileset_page(run, browser, build):
+    """A page drawing known cells from a tileset, read back pixel for pixel against its tiles."""
+    if not build_web_target(run, build, TILESET_PAGE_TARGET, "the tileset page is made"):
+        return
+    page = os.path.join(build, "web-tests", "tileset")
+    tiles = Image.open(os.path.join(build, "web-tests", "tileset-files", "kv-test-tiles.png")).convert("L")
+    server = Server(page)
+    scratch = tempfile.mkdtemp(prefix="kv-web-tileset-")
+    try:
+        browser.console.clear()
+        open_page(browser, server)
+        run.check("the tileset page draws", browser.wait_for("kvPage.frames > 5", 60))
+        browser.pump(1.5)  # the page tells its log once a second
+        shot = os.path.join(scratch, "tiles.png")
+        shoot(browser, shot)
+        picture = Image.open(shot).convert("RGB")
+        wrong = {cell[0]: tiled_cell_mismatches(picture, tiles, cell) for cell in TILED_CELLS}
+        run.check("cells drawn from a tileset are its tiles pixel for pixel, in colour, at scales 1 and 2",
+                  not any(wrong.values()), "pixels wrong per cell %s" % wrong)
+        left, top = 4 * TILE[0], 6 * TILE[1]
+        box = hollow_box(left, top)
+        cyan = {(x, y) for x in range(left, left + TILE[0]) for y in range(top, top + TILE[1])
+                if picture.getpixel((x, y)) == (0, 255, 255)}
+        logged = [text for _, text in browser.console if MISSING_TILE_LINE in text]
+        run.check("a code point the tileset lacks shows a hollow box, named once in the log",
+                  cyan == box and sum(text.count(MISSING_TILE_LINE) for text in logged) == 1,
+                  "%d of %d box pixels, %d elsewhere; log lines %s" % (len(cyan & box), len(box), len(cyan - box), logged))
+        css = browser.evaluate(
+            "(() => { const s = getComputedStyle(document.getElementById('canvas')); return [s.width, s.imageRendering]; })()")
+        run.check("a tileset's picture is shown at a whole scale without smoothing",
+                  css == ["%dpx" % PICTURE[0], "pixelated"], str(css))
+
+        for name, why in (("kv-text-tiles.png", "it is not an image the page can read"),
+                          ("kv-odd-tiles.png", "it is 131 x 192 pixels: a tileset is 16 x 16 tiles")):
+            open_page(browser, server, "?tileset=" + name)
+            said = "Error! Unable to load tileset '%s'." % name
+            named = browser.wait_for("document.getElementById('fault').textContent.includes(%r)" % why, 60)
+            text = browser.evaluate("document.getElementById('fault').textContent")
+            run.check("a bad tileset %s is named on the page with why" % name, named and said in text, repr(text))
+    finally:
+        server.close()
+        shutil.rmtree(scratch, ignore_errors=True)
+
+
 def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--page", default="build-web/kavrin")
@@ -702,6 +787,7 @@ def main():
         check_console_page(run, browser, os.path.dirname(os.path.abspath(args.page)))
         check_phone(run, server, desktop_level)
         check_audio_page(run, browser, os.path.dirname(os.path.abspath(args.page)))
+        check_tileset_page(run, browser, os.path.dirname(os.path.abspath(args.page)))
 
         # A missing file is named on the page.
         for missing in ("kv-font.ttf", "hero.txt"):

@@ -313,14 +313,10 @@ void CellBatch::queueShape(const Corners &area, const sf::Color &color)
 
 void CellBatch::queueHollowBox(const Corners &box, const sf::Color &color)
 {
-    // A frame a pixel wide, a sixth of the cell in from its sides.
-    const float insetX = std::floor((box.right - box.left) / 6.0f);
-    const float insetY = std::floor((box.bottom - box.top) / 6.0f);
-    const Corners outer{box.left + insetX, box.top + insetY, box.right - insetX, box.bottom - insetY};
-    queueShape(Corners{outer.left, outer.top, outer.right, outer.top + 1.0f}, color);
-    queueShape(Corners{outer.left, outer.bottom - 1.0f, outer.right, outer.bottom}, color);
-    queueShape(Corners{outer.left, outer.top, outer.left + 1.0f, outer.bottom}, color);
-    queueShape(Corners{outer.right - 1.0f, outer.top, outer.right, outer.bottom}, color);
+    Corners sides[4];
+    TileSheet::hollowBoxOf(box, sides);
+    for (const Corners &side : sides)
+        queueShape(side, color);
 }
 
 void CellBatch::queueGlyph(const Corners &box, char32_t code, const sf::Color &color)

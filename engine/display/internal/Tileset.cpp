@@ -1,48 +1,26 @@
 #include "Tileset.h"
 
-#include "Cp437.h"
-#include "LogManager.h"
-#include "Path.h"
 #include "SfmlCompat.h"
 
 #include <SFML/Graphics/Image.hpp>
 
-#include <algorithm>
-#include <filesystem>
 #include <utility>
 
 namespace kv {
 
 namespace {
 
-constexpr unsigned TILES_PER_SIDE = 16;
-// Rows of white below the tiles: backgrounds sample the middle of them, far
-// from any tile's edge.
-constexpr unsigned WHITE_ROWS = 4;
-const sf::Color WHITE(255, 255, 255, 255);
-
-bool hasTransparency(const sf::Image &image, unsigned width, unsigned height)
+/// The sheet's pixels as an image a texture is made from.
+sf::Image imageOf(const TileSheet &sheet)
 {
-    for (unsigned y = 0; y < height; ++y)
-        for (unsigned x = 0; x < width; ++x)
-            if (sfml::pixelOf(image, x, y).a != 255)
-                return true;
-    return false;
-}
-
-/// The tiles as the batch draws them: coverage in alpha, white below the tiles.
-sf::Image tilesWithWhite(const sf::Image &png, unsigned width, unsigned height)
-{
-    const bool greyLevels = !hasTransparency(png, width, height);
     sf::Image image;
-    sfml::makeImage(image, width, height + WHITE_ROWS, WHITE);
+    const unsigned width = sheet.sheetWidth();
+    const unsigned height = sheet.sheetHeight();
+    sfml::makeImage(image, width, height, sf::Color::White);
+    const std::uint8_t *pixel = sheet.pixels().data();
     for (unsigned y = 0; y < height; ++y)
-        for (unsigned x = 0; x < width; ++x) {
-            sf::Color pixel = sfml::pixelOf(png, x, y);
-            if (greyLevels)
-                pixel = sf::Color(255, 255, 255, std::max({pixel.r, pixel.g, pixel.b}));
-            sfml::setPixelOf(image, x, y, pixel);
-        }
+        for (unsigned x = 0; x < width; ++x, pixel += 4)
+            sfml::setPixelOf(image, x, y, sf::Color(pixel[0], pixel[1], pixel[2], pixel[3]));
     return image;
 }
 
@@ -51,79 +29,45 @@ sf::Image tilesWithWhite(const sf::Image &png, unsigned width, unsigned height)
 bool Tileset::load(const std::string &path, std::string &why)
 {
     unload();
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(pathOfUtf8(path), error)) {
-        why = "it is not a file that can be read";
+    why = TileSheet::refusalOfFile(path);
+    if (!why.empty())
         return false;
-    }
     sf::Image png;
     if (!png.loadFromFile(path)) {
         why = "it is not an image SFML can read (a PNG of 16 x 16 tiles)";
         return false;
     }
-    const unsigned pngWidth = png.getSize().x;
-    const unsigned pngHeight = png.getSize().y;
-    if (pngWidth == 0 || pngHeight == 0 || pngWidth % TILES_PER_SIDE != 0 || pngHeight % TILES_PER_SIDE != 0) {
-        why = "it is " + std::to_string(pngWidth) + " x " + std::to_string(pngHeight)
-              + " pixels: a tileset is 16 x 16 tiles, so both sides must be multiples of 16";
+    if (!sheet.take(path, png.getPixelsPtr(), png.getSize().x, png.getSize().y, sf::Texture::getMaximumSize(), why))
         return false;
-    }
-    const unsigned largest = sf::Texture::getMaximumSize();
-    if (pngWidth > largest || pngHeight + WHITE_ROWS > largest) {
-        why = "it is larger than the graphics driver's largest texture (" + std::to_string(largest) + " pixels a side)";
-        return false;
-    }
     auto texture = std::make_unique<sf::Texture>();
-    if (!texture->loadFromImage(tilesWithWhite(png, pngWidth, pngHeight))) {
+    if (!texture->loadFromImage(imageOf(sheet))) {
+        sheet.forget();
         why = "the graphics driver refused its texture";
         return false;
     }
+    sheet.dropPixels();
     // Pixel for pixel: a tile scaled by a whole number stays crisp.
     texture->setSmooth(false);
     tiles = std::move(texture);
-    name = path;
-    width = pngWidth / TILES_PER_SIDE;
-    height = pngHeight / TILES_PER_SIDE;
-    whiteRow = pngHeight + WHITE_ROWS / 2;
-    loaded = true;
     return true;
 }
 
 void Tileset::unload()
 {
-    loaded = false;
     tiles.reset();
-    width = height = 0;
-    named.clear();
+    sheet.forget();
 }
 
-bool Tileset::isLoaded() const { return loaded; }
+bool Tileset::isLoaded() const { return sheet.isLoaded() && tiles != nullptr; }
 
-unsigned Tileset::tileWidth() const { return width; }
+unsigned Tileset::tileWidth() const { return sheet.tileWidth(); }
 
-unsigned Tileset::tileHeight() const { return height; }
+unsigned Tileset::tileHeight() const { return sheet.tileHeight(); }
 
 const sf::Texture &Tileset::texture() const { return *tiles; }
 
-bool Tileset::tileOf(char32_t code, PixelRect &texels)
-{
-    const int tile = cp437TileOf(code);
-    if (tile < 0) {
-        if (named.insert(code).second)
-            LogManager::instance().log("Warning: the tileset %s has no tile for U+%04X: it shows as a hollow box.\n",
-                                       name.c_str(), static_cast<unsigned>(code));
-        return false;
-    }
-    const float left = static_cast<float>(static_cast<unsigned>(tile) % TILES_PER_SIDE * width);
-    const float top = static_cast<float>(static_cast<unsigned>(tile) / TILES_PER_SIDE * height);
-    texels = PixelRect{left, top, left + static_cast<float>(width), top + static_cast<float>(height)};
-    return true;
-}
+bool Tileset::tileOf(char32_t code, PixelRect &texels) { return sheet.tileOf(code, texels); }
 
-PixelRect Tileset::whiteTexels() const
-{
-    const float middle = static_cast<float>(whiteRow);
-    return PixelRect{1.0f, middle, 1.0f, middle};
-}
+PixelRect Tileset::whiteTexels() const { return sheet.whiteTexels(); }
 
 } // namespace kv

@@ -2,21 +2,17 @@
 #define KV_TILESET_H
 
 #include "CoverageMap.h"
+#include "TileSheet.h"
 
 #include <SFML/Graphics/Texture.hpp>
 
 #include <memory>
 #include <string>
-#include <unordered_set>
 
 namespace kv {
 
-/// A bitmap font: a PNG of 16 × 16 tiles in the layout of code page 437, each
-/// tile one cell, drawn pixel for pixel. A tile's pixels say how much of the
-/// foreground colour covers the cell: where the PNG has any transparency,
-/// its pixels are taken as they are (white drawn in the foreground colour);
-/// a PNG with none is read as grey levels, white covering fully and black
-/// leaving the background.
+/// A bitmap font (see TileSheet) read by SFML and drawn pixel for pixel from
+/// one texture.
 class Tileset {
 public:
     /// Reads the PNG: true, or false with the reason it is refused in why.
@@ -46,12 +42,7 @@ public:
 private:
     /// Made only when a tileset is loaded: a texture needs the window system.
     std::unique_ptr<sf::Texture> tiles;
-    std::string name;
-    unsigned width = 0;
-    unsigned height = 0;
-    unsigned whiteRow = 0;
-    bool loaded = false;
-    std::unordered_set<char32_t> named; ///< code points the log has named
+    TileSheet sheet;
 };
 
 } // namespace kv

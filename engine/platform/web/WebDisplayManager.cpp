@@ -12,6 +12,7 @@
 #include "Grid.h"
 #include "LogManager.h"
 #include "Path.h"
+#include "TileSheet.h"
 #include "WebScreen.h"
 
 #include <climits>
@@ -105,7 +106,7 @@ int DisplayManager::start()
         return -1;
     }
     frame().open = true;
-    if (!loadFont())
+    if (!loadFont() || !loadTileset())
         return -1;
     return Manager::start();
 }
@@ -127,6 +128,33 @@ bool DisplayManager::loadFont()
         }
     }
     return fontLoaded;
+}
+
+bool DisplayManager::loadTileset()
+{
+    if (settings.tilesetFile.empty())
+        return true;
+    const std::string path = pathIn(settings.resourceFolder, settings.tilesetFile);
+    std::string why;
+    if (!screen().loadTileset(path, why)) {
+        const std::string message = TileSheet::refusalMessage(path, why);
+        std::fputs(message.c_str(), stdout);
+        std::fflush(stdout);
+        LogManager::instance().log("%s", message.c_str());
+        return false;
+    }
+    return true;
+}
+
+Grid DisplayManager::cellGrid() const
+{
+    Grid grid = Grid::of(settings);
+    const TileSheet &tiles = screen().tileset();
+    if (tiles.isLoaded()) {
+        grid.pixelWidth = static_cast<float>(grid.columns) * static_cast<float>(tiles.tileWidth());
+        grid.pixelHeight = static_cast<float>(grid.rows) * static_cast<float>(tiles.tileHeight());
+    }
+    return grid;
 }
 
 void DisplayManager::useSettings(const Settings &next) { settings = next; }
@@ -238,7 +266,7 @@ void DisplayManager::present()
         return;
     // Every frame is drawn whole: a few thousand quads in one draw call cost
     // the browser less than telling which cells changed.
-    const Grid grid = Grid::of(settings);
+    const Grid grid = cellGrid();
     screen().draw(frame().cells, grid.cellWidth(1.0f), grid.cellHeight(1.0f));
     lastFrameDrawn = true;
     lastFrameDrawnInParts = false;
@@ -271,8 +299,8 @@ int DisplayManager::getColumns() const { return settings.columns; }
 int DisplayManager::getRows() const { return settings.rows; }
 float DisplayManager::getGridPixelWidth() const { return settings.gridPixelWidth; }
 float DisplayManager::getGridPixelHeight() const { return settings.gridPixelHeight; }
-float DisplayManager::getCellWidth() const { return Grid::of(settings).cellWidth(cellScale); }
-float DisplayManager::getCellHeight() const { return Grid::of(settings).cellHeight(cellScale); }
+float DisplayManager::getCellWidth() const { return cellGrid().cellWidth(cellScale); }
+float DisplayManager::getCellHeight() const { return cellGrid().cellHeight(cellScale); }
 
 Vector DisplayManager::getCellSize(float scale) const
 {
@@ -285,12 +313,12 @@ unsigned DisplayManager::getPictureHeight() const { return settings.pictureHeigh
 
 int DisplayManager::getVisibleColumns(float scale) const
 {
-    return wholeCellsIn(settings.pictureWidth, Grid::of(settings).cellWidth(scale));
+    return wholeCellsIn(settings.pictureWidth, cellGrid().cellWidth(scale));
 }
 
 int DisplayManager::getVisibleRows(float scale) const
 {
-    return wholeCellsIn(settings.pictureHeight, Grid::of(settings).cellHeight(scale));
+    return wholeCellsIn(settings.pictureHeight, cellGrid().cellHeight(scale));
 }
 
 float DisplayManager::getCellAspect() const { return getCellHeight() / getCellWidth(); }

@@ -5,6 +5,7 @@
 
 #include "WebKeys.h"
 #include "WebPage.h"
+#include "WebTileset.h"
 
 #define GLFW_INCLUDE_ES3
 #include <GLFW/glfw3.h>
@@ -25,7 +26,7 @@ constexpr float LARGEST_GLYPH_SIZE = 4096.0f;
 
 const char *const VERTEX_SHADER = R"(#version 300 es
 uniform vec2 pictureSize;
-uniform float atlasSide;
+uniform vec2 textureSize;
 layout(location = 0) in vec2 position;
 layout(location = 1) in vec2 texel;
 layout(location = 2) in vec4 color;
@@ -33,18 +34,21 @@ out vec2 atlasPoint;
 out vec4 tint;
 void main() {
     gl_Position = vec4(position.x / pictureSize.x * 2.0 - 1.0, 1.0 - position.y / pictureSize.y * 2.0, 0.0, 1.0);
-    atlasPoint = texel / atlasSide;
+    atlasPoint = texel / textureSize;
     tint = color;
 })";
 
 const char *const FRAGMENT_SHADER = R"(#version 300 es
-precision mediump float;
+precision highp float;
 uniform sampler2D atlas;
+uniform bool tiled;
 in vec2 atlasPoint;
 in vec4 tint;
 out vec4 pixel;
 void main() {
-    pixel = vec4(tint.rgb, tint.a * texture(atlas, atlasPoint).r);
+    vec4 texel = texture(atlas, atlasPoint);
+    // A tile's pixels are coloured by the cell's, as the desktop's textures are.
+    pixel = tiled ? tint * texel : vec4(tint.rgb, tint.a * texel.r);
 })";
 
 /// The eight named colours as the desktop draws them; anything else is white.
@@ -122,6 +126,7 @@ void WebScreen::close()
 {
     if (!window)
         return;
+    unloadTileset();
     glfwDestroyWindow(window);
     window = nullptr;
     program = buffer = texture = vertexArray = 0;
@@ -144,8 +149,9 @@ bool WebScreen::makeProgram()
         return false;
     glUseProgram(program);
     pictureSizeUniform = glGetUniformLocation(program, "pictureSize");
+    textureSizeUniform = glGetUniformLocation(program, "textureSize");
+    tiledUniform = glGetUniformLocation(program, "tiled");
     glUniform1i(glGetUniformLocation(program, "atlas"), 0);
-    glUniform1f(glGetUniformLocation(program, "atlasSide"), static_cast<float>(GlyphAtlas::SIDE));
 
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);
@@ -173,6 +179,57 @@ bool WebScreen::makeProgram()
     glEnable(GL_BLEND);
     glBlendFuncSeparate(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA, GL_ONE, GL_ONE_MINUS_SRC_ALPHA);
     return true;
+}
+
+bool WebScreen::loadTileset(const std::string &path, std::string &why)
+{
+    unloadTileset();
+    GLint largest = 0;
+    glGetIntegerv(GL_MAX_TEXTURE_SIZE, &largest);
+    if (!readTileset(path, static_cast<unsigned>(std::max(largest, 0)), tiles, why))
+        return false;
+    glGenTextures(1, &tileTexture);
+    glBindTexture(GL_TEXTURE_2D, tileTexture);
+    glTexImage2D(GL_TEXTURE_2D, 0, GL_RGBA8, static_cast<GLsizei>(tiles.sheetWidth()),
+                 static_cast<GLsizei>(tiles.sheetHeight()), 0, GL_RGBA, GL_UNSIGNED_BYTE, tiles.pixels().data());
+    // Pixel for pixel: a tile scaled by a whole number stays crisp.
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_NEAREST);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    tiles.dropPixels();
+    askForWholeScales(true);
+    return true;
+}
+
+void WebScreen::unloadTileset()
+{
+    if (!tiles.isLoaded())
+        return;
+    tiles.forget();
+    glDeleteTextures(1, &tileTexture);
+    tileTexture = 0;
+    askForWholeScales(false);
+}
+
+void WebScreen::askForWholeScales(bool whole)
+{
+    // Tiles are shown at a whole number of screen pixels per picture pixel, as
+    // the desktop's window shows them, and the browser scales them without smoothing.
+    EM_ASM(
+        {
+            Module.kvWholeScales = !!$0;
+            window.dispatchEvent(new Event('resize'));
+        },
+        whole);
+}
+
+void WebScreen::useTexture(unsigned name, float textureWidth, float textureHeight, bool tiled)
+{
+    glBindTexture(GL_TEXTURE_2D, name);
+    glUniform2f(textureSizeUniform, textureWidth, textureHeight);
+    glUniform1i(tiledUniform, tiled ? 1 : 0);
 }
 
 void WebScreen::uploadAtlas()
@@ -255,18 +312,55 @@ void WebScreen::queueConsoleCell(const ScreenCell &cell, float cellWidth, float 
     queueGlyph(*shape, originX, baseline, cell.foreground);
 }
 
+void WebScreen::queueTileShape(const PixelRect &area, std::uint32_t rgba)
+{
+    const PixelRect white = tiles.whiteTexels();
+    queueQuad(area.left, area.top, area.right, area.bottom, white.left, white.top, white.right, white.bottom, rgba);
+}
+
+void WebScreen::queueTiledCell(const ScreenCell &cell, float cellWidth, float cellHeight)
+{
+    // Every cell, of either kind, is its place in the grid with its tile over it.
+    const float w = cellWidth * cell.scale, h = cellHeight * cell.scale;
+    const PixelRect box = consoleCellBoxOf(cell.x, cell.y, w, h);
+    const std::uint32_t background = cell.console ? cell.background : rgbaOf(Color::Black);
+    const std::uint32_t foreground = cell.console ? cell.foreground : rgbaOf(cell.color);
+    if ((background & 0xff) != 0)
+        queueTileShape(box, background);
+    if (showsNoGlyph(cell.code))
+        return;
+    PixelRect texels{};
+    if (tiles.tileOf(cell.code, texels)) {
+        queueQuad(box.left, box.top, box.right, box.bottom, texels.left, texels.top, texels.right, texels.bottom,
+                  foreground);
+        return;
+    }
+    PixelRect sides[4];
+    TileSheet::hollowBoxOf(box, sides);
+    for (const PixelRect &side : sides)
+        queueTileShape(side, foreground);
+}
+
 void WebScreen::draw(const std::vector<ScreenCell> &cells, float cellWidth, float cellHeight)
 {
     if (!window)
         return;
     vertices.clear();
+    const bool tiled = tiles.isLoaded();
     for (const ScreenCell &cell : cells) {
-        if (cell.console)
+        if (tiled)
+            queueTiledCell(cell, cellWidth, cellHeight);
+        else if (cell.console)
             queueConsoleCell(cell, cellWidth, cellHeight);
         else
             queueCharacterCell(cell, cellWidth, cellHeight);
     }
-    uploadAtlas();
+    if (tiled) {
+        useTexture(tileTexture, static_cast<float>(tiles.sheetWidth()), static_cast<float>(tiles.sheetHeight()), true);
+    } else {
+        useTexture(texture, static_cast<float>(GlyphAtlas::SIDE), static_cast<float>(GlyphAtlas::SIDE), false);
+        uploadAtlas();
+    }
     glViewport(0, 0, static_cast<GLsizei>(width), static_cast<GLsizei>(height));
     glClearColor(0, 0, 0, 1);
     glClear(GL_COLOR_BUFFER_BIT);

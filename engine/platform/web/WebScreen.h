@@ -5,6 +5,7 @@
 #include "CoverageMap.h"
 #include "GlyphAtlas.h"
 #include "SfmlCompat.h"
+#include "TileSheet.h"
 
 #include <cstdint>
 #include <deque>
@@ -39,6 +40,11 @@ public:
     void close();
     [[nodiscard]] bool isOpen() const { return window != nullptr; }
     [[nodiscard]] bool loadFont(const std::string &path) { return atlas.load(path); }
+    /// Draws every cell from the tileset's tiles from now on: false, with the
+    /// reason in why, when the file cannot be one (the font is drawn then).
+    [[nodiscard]] bool loadTileset(const std::string &path, std::string &why);
+    void unloadTileset();
+    [[nodiscard]] const TileSheet &tileset() const { return tiles; }
 
     /// Clears to black and draws the cells, each of cellWidth × cellHeight at scale 1.
     void draw(const std::vector<ScreenCell> &cells, float cellWidth, float cellHeight);
@@ -58,6 +64,10 @@ private:
     bool makeProgram();
     void queueCharacterCell(const ScreenCell &cell, float cellWidth, float cellHeight);
     void queueConsoleCell(const ScreenCell &cell, float cellWidth, float cellHeight);
+    void queueTiledCell(const ScreenCell &cell, float cellWidth, float cellHeight);
+    void queueTileShape(const PixelRect &area, std::uint32_t rgba);
+    void useTexture(unsigned name, float width, float height, bool tiled);
+    void askForWholeScales(bool whole);
     void queuePlain(const PixelRect &area, std::uint32_t rgba);
     void queueGlyph(const AtlasGlyph &shape, float originX, float baseline, std::uint32_t rgba);
     void uploadAtlas();
@@ -75,8 +85,9 @@ private:
 
     GLFWwindow *window = nullptr;
     GlyphAtlas atlas;
-    unsigned program = 0, buffer = 0, texture = 0, vertexArray = 0;
-    int pictureSizeUniform = -1;
+    TileSheet tiles;
+    unsigned program = 0, buffer = 0, texture = 0, vertexArray = 0, tileTexture = 0;
+    int pictureSizeUniform = -1, textureSizeUniform = -1, tiledUniform = -1;
     unsigned width = 0, height = 0;
     std::vector<float> vertices;
     std::deque<sfml::WindowEvent> events;
