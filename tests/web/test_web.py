@@ -239,6 +239,28 @@ def hero_place(picture):
     return (sum(x for x, _ in green) / len(green), sum(y for _, y in green) / len(green))
 
 
+# Installs a watcher of every frame the page draws that notes the middle of the
+# hero's green pixels (as hero_place finds them) in kvPage.heroPlaces.
+WATCH_THE_HERO = """(() => {
+  kvPage.heroPlaces = [];
+  let pixels = null;
+  kvPage.onFrame = (gl) => {
+    const width = gl.drawingBufferWidth, height = gl.drawingBufferHeight;
+    if (!pixels || pixels.length !== width * height * 4) pixels = new Uint8Array(width * height * 4);
+    gl.readPixels(0, 0, width, height, gl.RGBA, gl.UNSIGNED_BYTE, pixels);
+    let count = 0, sumX = 0, sumY = 0;
+    for (let y = 0; y < height; y++)
+      for (let x = 0; x < width; x++) {
+        const i = (y * width + x) * 4;
+        if (pixels[i + 1] > 150 && pixels[i] < 100 && pixels[i + 2] < 100) {
+          count++; sumX += x; sumY += height - 1 - y;
+        }
+      }
+    kvPage.heroPlaces.push(count ? [sumX / count * 700 / width, sumY / count * 1536 / height] : null);
+  };
+})()"""
+
+
 def button_centres(browser):
     """Each touch button's label and middle, in CSS pixels."""
     return dict(browser.evaluate(
@@ -319,13 +341,12 @@ def check_touch_play(run, browser, desktop_level, scratch):
     both = touch_held(browser)
     touch(browser, "touchEnd", button["Jump"], first=1)
     walking_only = touch_held(browser)
-    # The jump's top, whenever the shots catch it, within a second of the game's frames.
-    air = stopped or (0.0, 0.0)
-    end = browser.evaluate("kvPage.frames") + 30
-    while browser.evaluate("kvPage.frames") < end:
-        place = hero_place(shoot_canvas(browser, os.path.join(scratch, "phone-jumping.png")))
-        if place and place[1] < air[1]:
-            air = place
+    # The jump's top: the hero's highest place in each of the next 30 frames,
+    # read as each is drawn, however slowly the shots would come.
+    browser.evaluate(WATCH_THE_HERO)
+    wait_frames(browser, 30)
+    watched = browser.evaluate("kvPage.onFrame = null, kvPage.heroPlaces")
+    air = min((place for place in watched if place), key=lambda place: place[1], default=(0.0, 0.0))
     touch(browser, "touchEnd")
     run.check("two fingers walk and charge a jump at once; the hero jumps as the jump's finger lifts",
               both == sorted([GLFW_A, GLFW_SPACE]) and walking_only == [GLFW_A]
