@@ -6,6 +6,7 @@
 #include "Console.h"
 #include "DisplayManager.h"
 #include "LogManager.h"
+#include "Pointer.h"
 #include "Settings.h"
 
 #include <emscripten.h>
@@ -50,6 +51,11 @@ int main()
     display.useSettings(settings);
     if (display.start() != 0)
         return 1;
+    // The pointer counts cells as they are drawn: a tile's size, not the font's.
+    const kv::Vector size = display.getCellSize(1.0f);
+    const kv::Vector cell = kv::Pointer::at(kv::Vector(20.5f, 70.5f)).cell;
+    kv::LogManager::instance().log("Cells of %g x %g pixels: the pointer at (20.5, 70.5) is in cell (%g, %g).\n",
+                                   size.x, size.y, cell.x, cell.y);
     for (;;) {
         drawCells(display);
         display.present();

@@ -634,6 +634,7 @@ def check_examples(run, browser, examples):
 
 TILESET_PAGE_TARGET = "kv-tileset-page"
 TILE = (8, 16)
+POINTER_IN_TILES = "Cells of 8 x 16 pixels: the pointer at (20.5, 70.5) is in cell (2, 4)."
 MISSING_TILE_LINE = "Warning: the tileset kv-test-tiles.png has no tile for U+1F600: it shows as a hollow box."
 # The tileset page's cells: (column, row), scale, tile of code page 437, glyph colour, background.
 TILED_CELLS = [
@@ -700,6 +701,8 @@ def check_tileset_page(run, browser, build):
         run.check("a code point the tileset lacks shows a hollow box, named once in the log",
                   cyan == box and sum(text.count(MISSING_TILE_LINE) for text in logged) == 1,
                   "%d of %d box pixels, %d elsewhere; log lines %s" % (len(cyan & box), len(box), len(cyan - box), logged))
+        pointed = [text for _, text in browser.console if POINTER_IN_TILES in text]
+        run.check("the pointer counts cells as the tiles are drawn", len(pointed) == 1, str(pointed))
         css = browser.evaluate(
             "(() => { const s = getComputedStyle(document.getElementById('canvas')); return [s.width, s.imageRendering]; })()")
         run.check("a tileset's picture is shown at a whole scale without smoothing",

@@ -304,7 +304,7 @@ float DisplayManager::getCellHeight() const { return cellGrid().cellHeight(cellS
 
 Vector DisplayManager::getCellSize(float scale) const
 {
-    const Grid grid = Grid::of(settings);
+    const Grid grid = cellGrid();
     return Vector(grid.cellWidth(scale), grid.cellHeight(scale));
 }
 
