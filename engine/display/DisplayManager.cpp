@@ -325,17 +325,8 @@ int DisplayManager::drawConsole(const Console &console, Vector position)
 {
     if (!window && !CellTally::instance().isActive())
         return -1;
-    // Only the rows and columns that can be seen are visited, as a sprite's are.
-    const CellRange seen = getVisibleCells();
-    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
-    cellsWithin(position.x, console.getColumns(), seen.left, seen.right, firstColumn, lastColumn);
-    cellsWithin(position.y, console.getRows(), seen.top, seen.bottom, firstRow, lastRow);
-    for (int y = firstRow; y < lastRow; ++y)
-        for (int x = firstColumn; x < lastColumn; ++x) {
-            const ConsoleCell &cell = console.at(x, y);
-            if (!paintsNothing(cell))
-                drawCell(Vector(position.x + static_cast<float>(x), position.y + static_cast<float>(y)), cell);
-        }
+    forEachCellSeen(console, position, getVisibleCells(),
+                    [this](Vector place, const ConsoleCell &cell) { drawCell(place, cell); });
     return window ? 0 : -1;
 }
 

@@ -1,7 +1,10 @@
 #ifndef KV_CONSOLE_CULLING_H
 #define KV_CONSOLE_CULLING_H
 
+#include "Console.h"
 #include "ConsoleCell.h"
+#include "DisplayManager.h"
+#include "Vector.h"
 
 #include <cmath>
 
@@ -24,6 +27,23 @@ inline void cellsWithin(float origin, int count, float rangeStart, float rangeEn
 
 /// A cell that paints nothing: a space over no background.
 inline bool paintsNothing(const ConsoleCell &cell) { return cell.glyph == U' ' && cell.background.isNone(); }
+
+/// Calls draw(place, cell) for each of the console's cells, drawn with its
+/// corner at position, that lies in the cells seen and paints something:
+/// only those rows and columns are visited, as a sprite's are.
+template <typename Draw>
+void forEachCellSeen(const Console &console, Vector position, const CellRange &seen, Draw draw)
+{
+    int firstColumn = 0, lastColumn = 0, firstRow = 0, lastRow = 0;
+    cellsWithin(position.x, console.getColumns(), seen.left, seen.right, firstColumn, lastColumn);
+    cellsWithin(position.y, console.getRows(), seen.top, seen.bottom, firstRow, lastRow);
+    for (int y = firstRow; y < lastRow; ++y)
+        for (int x = firstColumn; x < lastColumn; ++x) {
+            const ConsoleCell &cell = console.at(x, y);
+            if (!paintsNothing(cell))
+                draw(Vector(position.x + static_cast<float>(x), position.y + static_cast<float>(y)), cell);
+        }
+}
 
 } // namespace kv
 
