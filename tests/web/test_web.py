@@ -139,23 +139,34 @@ def pixels_of(picture, box):
     return [picture.getpixel((x, y)) for y in range(top, bottom) for x in range(left, right)]
 
 
+def build_web_target(run, build, target, name):
+    """Makes a test page on demand; the check named name says whether it was made."""
+    made = subprocess.run(["cmake", "--build", build, "--target", target, "-j", "2"],
+                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
+    run.check(name, made.returncode == 0, made.stdout[-2000:] if made.returncode else "")
+    return made.returncode == 0
+
+
+def open_and_shoot(run, browser, server, scratch, name):
+    """Opens a test page with the console emptied, checks that it draws, lets it
+    tell its log, and returns its picture."""
+    browser.console.clear()
+    open_page(browser, server)
+    run.check("the %s page draws" % name, browser.wait_for("kvPage.frames > 5", 60))
+    browser.pump(1.5)  # the page tells its log once a second
+    shot = os.path.join(scratch, name.replace(" ", "-") + ".png")
+    shoot(browser, shot)
+    return Image.open(shot).convert("RGB")
+
+
 def check_console_page(run, browser, build):
     """A page drawing a console of known cells, its pixels read back."""
-    made = subprocess.run(["cmake", "--build", build, "--target", CONSOLE_PAGE_TARGET, "-j", "2"],
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
-    run.check("the console cells page is made", made.returncode == 0, made.stdout[-2000:] if made.returncode else "")
-    if made.returncode != 0:
+    if not build_web_target(run, build, CONSOLE_PAGE_TARGET, "the console cells page is made"):
         return
     server = Server(os.path.join(build, "web-tests", "console-cells"))
     scratch = tempfile.mkdtemp(prefix="kv-web-console-")
     try:
-        browser.console.clear()
-        open_page(browser, server)
-        run.check("the console cells page draws", browser.wait_for("kvPage.frames > 5", 60))
-        browser.pump(1.5)  # the page tells its log once a second
-        shot = os.path.join(scratch, "console.png")
-        shoot(browser, shot)
-        picture = Image.open(shot).convert("RGB")
+        picture = open_and_shoot(run, browser, server, scratch, "console cells")
 
         def middle(column, row):
             left, top, right, bottom = cell_box(column, row)
@@ -444,10 +455,7 @@ def wait_for_line(browser, line, seconds):
 def check_audio_page(run, browser, build):
     """A page playing Ogg Vorbis and WAV sounds and music, OpenAL's sources read back."""
     import audio_files
-    made = subprocess.run(["cmake", "--build", build, "--target", AUDIO_PAGE_TARGET, "-j", "2"],
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
-    run.check("the audio page is made", made.returncode == 0, made.stdout[-2000:] if made.returncode else "")
-    if made.returncode != 0:
+    if not build_web_target(run, build, AUDIO_PAGE_TARGET, "the audio page is made"):
         return
     server = Server(os.path.join(build, "web-tests", "audio"))
     try:
@@ -647,13 +655,6 @@ TILED_CELLS = [
 ]
 
 
-def build_web_target(run, build, target, name):
-    made = subprocess.run(["cmake", "--build", build, "--target", target, "-j", "2"],
-                          stdout=subprocess.PIPE, stderr=subprocess.STDOUT, universal_newlines=True)
-    run.check(name, made.returncode == 0, made.stdout[-2000:] if made.returncode else "")
-    return made.returncode == 0
-
-
 def tiled_cell_mismatches(picture, tiles, cell):
     """Pixels of a cell that are not its tile's, each tile pixel a square of scale × scale."""
     (column, row), scale, tile, glyph, background = cell
@@ -683,13 +684,7 @@ def check_tileset_page(run, browser, build):
     server = Server(page)
     scratch = tempfile.mkdtemp(prefix="kv-web-tileset-")
     try:
-        browser.console.clear()
-        open_page(browser, server)
-        run.check("the tileset page draws", browser.wait_for("kvPage.frames > 5", 60))
-        browser.pump(1.5)  # the page tells its log once a second
-        shot = os.path.join(scratch, "tiles.png")
-        shoot(browser, shot)
-        picture = Image.open(shot).convert("RGB")
+        picture = open_and_shoot(run, browser, server, scratch, "tileset")
         wrong = {cell[0]: tiled_cell_mismatches(picture, tiles, cell) for cell in TILED_CELLS}
         run.check("cells drawn from a tileset are its tiles pixel for pixel, in colour, at scales 1 and 2",
                   not any(wrong.values()), "pixels wrong per cell %s" % wrong)
